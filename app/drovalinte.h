@@ -1,0 +1,144 @@
+// The main window, which is also the holder of the whole install state.
+//
+// The class is declared here once; its member functions are defined in the
+// file of the subsystem they belong to (start-up and options in app/, drives,
+// archives, configuration readers, extraction and boot loaders in install/,
+// the install run, transfers and recipes in download/).  Rules that only turn
+// text into text live in plain functions beside them, so tests can call them
+// without a window.
+#pragma once
+
+#include <QMap>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include "ui_drovalinte.h"
+
+// The key=value pairs of the command line, in command-line order.
+using OptionPairs = QList<QPair<QString, QString>>;
+
+class Drovalinte : public QWidget, public Ui::Drovalinteui
+{
+    Q_OBJECT
+
+public:
+    explicit Drovalinte(QWidget *parent = nullptr);
+    ~Drovalinte() override;
+
+private slots:
+    void on_distroselect_currentIndexChanged(int distroselectIndex);
+    void on_typeselect_currentIndexChanged(int typeselectIndex);
+    void on_dverselect_currentIndexChanged();
+    void on_diskimagetypeselect_currentIndexChanged();
+    void on_FloppyFileSelector_clicked();
+    void on_KernelFileSelector_clicked();
+    void on_InitrdFileSelector_clicked();
+    void on_CfgFileSelector_clicked();
+    void on_cancelbutton_clicked();
+    void on_fexitbutton_clicked();
+
+public slots:
+    void dlprogressupdate(int dlbytes, int maxbytes);
+    void dlprogressupdate64(qint64 dlbytes, qint64 maxbytes);
+    void cpprogressupdate64(qint64 dlbytes, qint64 maxbytes);
+    void on_okbutton_clicked();
+    void killApplication();
+
+public:
+    // ---- install state ------------------------------------------------
+    QString currentmarker;
+    QString donemarker;
+    QString tempdir;
+    QString chosendistro;
+    QString chosenversion;
+    bool skipextraction = false;
+    bool want64bit = false;
+    bool wantlive = false;
+    bool wantnetinstall = false;
+    bool wanthdmedia = false;
+    bool overwriteeverything = false;
+    bool acceptlinks = false;
+    bool skipspacechecks = false;
+    bool hasnativecfg = false;
+    bool fetchfailed = false;
+    bool quitwhendone = false;
+    bool testingdownload = false;
+    bool issalt = false;
+    bool redundanttopdir = false;
+    QString topdirname;
+    QString saltroot;
+    int persistencemb = 0;
+    QStringList nativecfgpaths;
+    QString targetdrive;
+    QString targetpath;
+    QString installtype;
+    QString targetpartition;
+    QString targetdisk;
+    QString rootidentifier;
+    QString volumelabel;
+    QString rebootnote;
+    QString kernelkeyword;
+    QString kernelkind;
+    QString kernelpath;
+    QString kernelopts;
+    QString initrdkeyword;
+    QString initrdpath;
+    QString initrdtail;
+    QString initrdoptkeyword;
+    QString archivertool;
+    QStringList extrakernels;
+    QStringList extrainitrds;
+    QStringList extratitles;
+    QStringList extraparams;
+    QMap<QString, QString> grubvars;
+    QString fdisktool;
+    QString sfdisktool;
+    QString dftool;
+    QString blkidtool;
+    QString volidtool;
+    QString syslinuxtool;
+    QString extlinuxtool;
+    QString mke2fstool;
+    QString mlabeltool;
+    QString e2labeltool;
+    bool targetisext = false;
+
+    // ---- operations, grouped by the file that defines them --------------
+    // Each group is owned by its file; add a declaration to your own group.
+
+    // app/options.cpp: window preparation, tool look-up, command-line keys
+    bool preparemainform(OptionPairs optionpairs);
+
+    // app/validation.cpp: the OK button's checks
+
+    // app/progress.cpp: progress page, copy with progress, prompts
+
+    // app/fileroutines.cpp: temporary files, deletion, resources
+
+    // app/catalogue.cpp: the distribution catalogue
+
+    // install/drives.cpp: drives and devices
+
+    // install/archive.cpp: listing and extracting images with 7-Zip
+
+    // install/kernelinitrd.cpp: kernel and initrd location
+
+    // install/kernelopts.cpp, install/menureaders.cpp, install/grub2.cpp,
+    // install/cfgscan.cpp: boot-configuration readers
+
+    // install/extraction.cpp: the ISO and rescue extraction steps
+
+    // install/usbinstall.cpp: USB boot-loader set-up
+
+    // install/harddisk.cpp: hard-disk GRUB entries and the finishing step
+
+    // download/installrun.cpp: the install run's first stage
+
+    // download/fetch.cpp: HTTP and FTP downloads
+
+    // download/mirrorsearch.cpp: directory listings and mirror search
+
+    // download/recipes.cpp: the distribution recipes
+};

@@ -1,0 +1,68 @@
+#include "app/external.h"
+
+#include <QEventLoop>
+#include <QProcess>
+
+namespace {
+
+QString latin1UpToZero(const QByteArray &bytes)
+{
+    const qsizetype zero = bytes.indexOf('\0');
+    return QString::fromLatin1(zero < 0 ? bytes : bytes.left(zero));
+}
+
+QByteArray latin1CutAtZero(const QString &text)
+{
+    const qsizetype zero = text.indexOf(QChar(u'\0'));
+    return (zero < 0 ? text : text.left(zero)).toLatin1();
+}
+
+// Starts the worker, waits for its finished() in a local loop, and makes sure
+// the thread has ended before the caller destroys the object.
+void runWorker(QThread &worker)
+{
+    QEventLoop loop;
+    QObject::connect(&worker, &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    worker.start(QThread::InheritPriority);
+    loop.exec();
+    worker.wait();
+}
+
+} // namespace
+
+void callexternappT::run()
+{
+    QProcess process;
+    process.start(program, arguments, QIODevice::ReadWrite);
+    process.waitForFinished(-1);
+    output = latin1UpToZero(process.readAllStandardOutput());
+}
+
+void callexternappWriteToStdinT::run()
+{
+    QProcess process;
+    process.start(program, arguments, QIODevice::ReadWrite);
+    process.write(latin1CutAtZero(stdintext));
+    process.closeWriteChannel();
+    process.waitForFinished(-1);
+    output = latin1UpToZero(process.readAllStandardOutput());
+}
+
+QString runexternal(const QString &program, const QStringList &arguments)
+{
+    callexternappT worker;
+    worker.program = program;
+    worker.arguments = arguments;
+    runWorker(worker);
+    return worker.output;
+}
+
+QString runexternalwithinput(const QString &program, const QStringList &arguments, const QString &stdintext)
+{
+    callexternappWriteToStdinT worker;
+    worker.program = program;
+    worker.arguments = arguments;
+    worker.stdintext = stdintext;
+    runWorker(worker);
+    return worker.output;
+}

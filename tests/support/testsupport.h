@@ -1,0 +1,51 @@
+// Shared helpers for the test programs.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QtTest>
+
+namespace testsupport {
+
+enum NamespaceFlag {
+    PrivateMounts = 1,   // a mount namespace of our own, all mounts private
+    PrivateNetwork = 2,  // a network namespace with only a loopback, up
+};
+
+// Moves the whole process into fresh namespaces.  Must run before any thread
+// exists (a namespace belongs to the thread that made it), so call it first
+// thing in main(); DROVALINTE_TEST_MAIN does.  Answers false, with a reason in
+// *why, when the kernel or the rights refuse.
+bool enterNamespaces(int flags, QString *why = nullptr);
+
+// Runs a program to its end with an argument list; answers its exit code
+// (-1 when it could not start) and leaves its output in *out when given.
+int run(const QString &program, const QStringList &arguments,
+        QString *out = nullptr, const QByteArray &stdinData = {});
+
+// Mounts a tmpfs of the given size (e.g. "4m") on dir, creating dir.
+bool mountTmpfs(const QString &dir, const QString &size = QStringLiteral("64m"));
+
+// Path of the program under test, built beside the tests.
+QString drovalinteBinary();
+
+} // namespace testsupport
+
+// Like QTEST_MAIN, but enters the given namespaces before the application
+// object (and with it any thread) exists.  A test that cannot get them skips.
+#define DROVALINTE_TEST_MAIN(TestObject, nsflags)                              \
+    int main(int argc, char **argv)                                            \
+    {                                                                          \
+        QString why;                                                           \
+        const bool inNamespaces = testsupport::enterNamespaces(nsflags, &why); \
+        QApplication app(argc, argv);                                          \
+        app.setAttribute(Qt::AA_Use96Dpi, true);                               \
+        if (!inNamespaces) {                                                   \
+            qWarning("SKIP: private namespaces not available: %s",             \
+                     qPrintable(why));                                         \
+            return 0;                                                          \
+        }                                                                      \
+        TestObject tc;                                                         \
+        QTEST_SET_MAIN_SOURCE_PATH                                             \
+        return QTest::qExec(&tc, argc, argv);                                  \
+    }
