@@ -129,16 +129,93 @@ public:
     // install/cfgscan.cpp: boot-configuration readers
 
     // install/extraction.cpp: the ISO and rescue extraction steps
+    void extractiso(const QString &imagepath);
+    void extractrescueiso(const QString &imagepath);
+    void unwrapmember(const QString &member, const QString &imagepath);
+    void writelistfile(const QString &name, const QStringList &lines);
 
     // install/usbinstall.cpp: USB boot-loader set-up
 
     // install/harddisk.cpp: hard-disk GRUB entries and the finishing step
+    void installbootloader();
+    void installtoharddisk();
+    void setupgrub2cfg();
+    void setupgrublegacycfg();
+    void writeinstallrecord();
+    void finishinstall();
+    void makepersistencefile();
+    QString grub2rootspec(const QString &device);
+    QString grubrootspec(const QString &device);
+    int diskindexofdev(const QString &device);
+    int partindexofdev(const QString &device);
+    int drivelettervalue(QChar letter);
+    // A step the drive cannot boot without has failed (an installer's exit
+    // status, no kernel on the target, a GRUB backup that could not be made):
+    // finishinstall then names it on the result page, and an unattended run
+    // ends with a non-zero status instead of "exitstatus:success".
+    void reportfailedstep(const QString &step);
+    QStringList failedsteps;
 
     // download/installrun.cpp: the install run's first stage
+    void gatherbootfiles();
+    void preparetargets();
+    void diskimagesource();
+    void manualsource();
+    void distributionsource();
+    void installruntail();
+    void fetchorcopy(const QString &path, const QString &destination);
+    QString versionkey;     // chosen version without flag suffixes, lower-cased
+    QString archword;       // architecture word of a recipe, set by the recipe
+    QString downloadediso;  // temporary file that receives a downloaded ISO image
 
     // download/fetch.cpp: HTTP and FTP downloads
 
     // download/mirrorsearch.cpp: directory listings and mirror search
 
     // download/recipes.cpp: the distribution recipes
+    void runrecipechain();
+    void runcustomrecipes();
+    void recipe_archlinux();
+    void recipe_backtrack();
+    void recipe_centos();
+    void recipe_clonezilla();
+    void recipe_damnsmalllinux();
+    void recipe_debian();
+    void recipe_dreamlinux();
+    void recipe_drwebantivirus();
+    void recipe_elive();
+    void recipe_fedora();
+    void recipe_freebsd();
+    void recipe_freedos();
+    void recipe_freenas();
+    void recipe_frugalware();
+    void recipe_geexbox();
+    void recipe_gnewsense();
+    void recipe_kasperskyrescuedisk();
+    void recipe_gujin();
+    void recipe_linuxconsole();
+    void recipe_linuxmint();
+    void recipe_mandriva();
+    void recipe_mepis();
+    void recipe_netbootcd();
+    void recipe_nimblex();
+    void recipe_ntpasswd();
+    void recipe_opensuse();
+    void recipe_ophcrack();
+    void recipe_partedmagic();
+    void recipe_puppylinux();
+    void recipe_sabayonlinux();
+    void recipe_salix();
+    void recipe_slax();
+    void recipe_slitaz();
+    void recipe_smartbootmanager();
+    void recipe_supergrubdisk();
+    void recipe_superos();
+    void recipe_ubuntu();
+    void recipe_kubuntu();
+    void recipe_lubuntu();
+    void recipe_xpud();
+    void recipe_xubuntu();
+    void recipe_zenwalk();
+    void recipe_threecx();
 };
