@@ -120,6 +120,14 @@ public:
     // app/catalogue.cpp: the distribution catalogue
 
     // install/drives.cpp: drives and devices
+    QString readdevlabel(const QString &devicepath);
+    QString readdevuuid(const QString &devicepath);
+    QString devidentifier(const QString &devicepath);
+    void applydevlabel(const QString &devicepath, const QString &newlabel);
+    QString mountpointof(const QString &devicepath);
+    QString deviceofmount(const QString &mountpoint);
+    QStringList candidatedrives();
+    void reloaddrivecombo();
 
     // install/archive.cpp: listing and extracting images with 7-Zip
 
@@ -135,6 +143,10 @@ public:
     void writelistfile(const QString &name, const QStringList &lines);
 
     // install/usbinstall.cpp: USB boot-loader set-up
+    // Answers false when a step the drive cannot boot without failed; the
+    // reason is then in usbinstallfailure.
+    bool installtousb();
+    QString usbinstallfailure;
 
     // install/harddisk.cpp: hard-disk GRUB entries and the finishing step
     void installbootloader();
