@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include "ui_drovalinte.h"
+#include "install/archive.h"
 
 // The key=value pairs of the command line, in command-line order.
 using OptionPairs = QList<QPair<QString, QString>>;
@@ -130,8 +131,18 @@ public:
     void reloaddrivecombo();
 
     // install/archive.cpp: listing and extracting images with 7-Zip
+    archivelisting listarchive(const QString &imagepath);
+    bool extractone(const QString &member, const QString &destfile, const QString &imagepath);
+    QStringList extractmany(const QString &imagepath, const QString &destprefix,
+                            const sizedfilelist &sources, const QStringList &destnames);
 
     // install/kernelinitrd.cpp: kernel and initrd location
+    // The member behind a menu path (kernelinitrd::locatefilepath).
+    QString locatefilepath(const QString &menupath, const QStringList &members);
+    QString locatekernel(const QString &imagepath, const sizedfilelist &files);
+    QString locateinitrd(const QString &imagepath, const sizedfilelist &files);
+    bool extractkernel(const QString &imagepath, const QString &destfile, const sizedfilelist &files);
+    bool extractinitrd(const QString &imagepath, const QString &destfile, const sizedfilelist &files);
 
     // install/kernelopts.cpp, install/menureaders.cpp, install/grub2.cpp,
     // install/cfgscan.cpp: boot-configuration readers
