@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include "ui_drovalinte.h"
+#include "install/menureaders.h"
 #include "install/archive.h"
 
 // The key=value pairs of the command line, in command-line order.
@@ -146,6 +147,37 @@ public:
 
     // install/kernelopts.cpp, install/menureaders.cpp, install/grub2.cpp,
     // install/cfgscan.cpp: boot-configuration readers
+    QString adaptkerneloptions(QString kernelopts);
+    QString grubkerneloptions(const QString &cfgpath);
+    QString syslinuxappendopts(const QString &cfgpath, const QString &archivepath,
+                               const QStringList &filelist, const QStringList &visited);
+    QString followcfginclude(const QString &name, const QString &archivepath,
+                             const QStringList &filelist, const QStringList &visited);
+    // Options of a configuration file chosen by the user (chooser, "cfgfile"):
+    // its first syslinux append options, else its GRUB legacy kernel options.
+    QString cfgfilekerneloptions(const QString &cfgpath);
+    menuentrylists parsesyslinuxcfg(const QString &cfgpath, const QString &archivepath,
+                                    const QStringList &filelist, const QStringList &visited);
+    menuentrylists syslinuxinclude(const QString &name, const QString &archivepath,
+                                   const QStringList &filelist, const QStringList &visited);
+    menuentrylists parsegrubmenu(const QString &cfgpath);
+    void loadgrubvars(const QString &cfgpath);
+    menuentrylists parsegrub2cfg(const QString &cfgpath, const QString &archivepath,
+                                 const QStringList &filelist, const QStringList &visited);
+    menuentrylists searchgrub2include(const QString &name, const QString &archivepath,
+                                      const QStringList &filelist, const QStringList &visited);
+    QString getcfgkernelopts(const QString &archivepath, const QStringList &filelist);
+    menuentrylists extractcfgentries(const QString &archivepath, const QStringList &filelist);
+    QString getgrub2kernelopts(const QString &cfgpath, const QString &archivepath,
+                               const QStringList &filelist, const QStringList &visited);
+    QString searchgrub2includeopts(const QString &name, const QString &archivepath,
+                                   const QStringList &filelist, const QStringList &visited);
+    // Extracts member of the image into a temporary file in tempdir, hands
+    // its path to read, and deletes it.
+    void readextractedcfg(const QString &member, const QString &archivepath,
+                          const QString &extension,
+                          const std::function<void(const QString &)> &read);
+    bootcfg::includebudget cfgincludebudget; // include reads of the scan under way
 
     // install/extraction.cpp: the ISO and rescue extraction steps
     void extractiso(const QString &imagepath);

@@ -1,0 +1,68 @@
+// Kernel options for the install target, and the reading of configuration
+// files shared by all boot-configuration readers.
+//
+// An image's kernel command lines are written for booting from the disc:
+// they name the root by the disc's label, say the system runs from a CD, or
+// name the ISO 9660 file system.  The rewriting below makes them find the
+// install target instead.  The window's adaptkerneloptions reads and applies
+// the target's label around these rules.
+#pragma once
+
+#include <QRegularExpression>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace bootcfg {
+
+enum cfgregexcase { CaseSensitive, CaseInsensitive };
+
+// A configuration pattern with the meaning the readers give their patterns:
+// "." matches any character, \s and \d are Unicode-wide.
+QRegularExpression cfgregex(const QString &pattern, cfgregexcase casing = CaseSensitive);
+
+// A configuration file is read up to this many bytes; the rest is ignored,
+// so a huge member of a hostile image cannot hold the scan up.
+constexpr qint64 maxcfgfilebytes = 1024 * 1024;
+
+// Prepares the lines of a configuration text: each trimmed, cut before its
+// first "#" and trimmed again.
+QStringList preparecfglines(const QString &text);
+
+// The prepared lines of a configuration file on disk (read in the locale's
+// encoding, at most maxcfgfilebytes); a file that cannot be opened reads as
+// empty.
+QStringList readcfgfile(const QString &path);
+
+// The members of an image that an included configuration name refers to, in
+// listing order: members whose path, less a trailing "/" and its first path
+// component, equals the name (one leading "/" dropped) ignoring case; when
+// none does, the members whose path contains the name, ignoring case.
+QStringList includecandidates(const QString &name, const QStringList &filelist);
+
+// The value behind the first "archisolabel=" of a line, up to the next blank.
+QString archisolabelvalue(const QString &line);
+
+// Whether a line asks for a labelled target ("root=...LABEL=..."): true when
+// the target has no label yet and is named by label.
+bool wantslivelabel(const QString &line, const QString &volumelabel,
+                    const QString &rootidentifier);
+
+// The rewriting that needs no device: root option, fixed replacements and
+// the "archisolabel=" value; the result is trimmed.
+QString rewritekerneloptions(const QString &line, const QString &rootidentifier,
+                             const QString &volumelabel);
+
+// The adapted options of the first GRUB legacy "kernel" line that carries
+// options, or "".
+QString grublegacyoptions(const QStringList &lines,
+                          const std::function<QString(const QString &)> &adapt);
+
+// The adapted options of the first syslinux "append" line.  include (empty
+// when there is no file list) gives the options of an included file, or "".
+QString syslinuxoptions(const QStringList &lines,
+                        const std::function<QString(const QString &)> &adapt,
+                        const std::function<QString(const QString &)> &include);
+
+} // namespace bootcfg
