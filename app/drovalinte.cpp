@@ -1,0 +1,111 @@
+// The main window: construction and the slots of the input page that need no
+// other subsystem (file choosers, radio selection, closing).
+#include "app/drovalinte.h"
+#include "app/filechoice.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+
+#include <cstdlib>
+
+namespace filechoice {
+
+QString imagetypefor(const QString &path, const QString &isotype, const QString &floppytype)
+{
+    const QString suffix = QFileInfo(path).completeSuffix();
+    QString type;
+    if (suffix.contains(QLatin1String("iso"), Qt::CaseInsensitive))
+        type = isotype;
+    if (suffix.contains(QLatin1String("img"), Qt::CaseInsensitive)
+        || suffix.contains(QLatin1String("flp"), Qt::CaseInsensitive))
+        type = floppytype;
+    return type;
+}
+
+} // namespace filechoice
+
+Drovalinte::Drovalinte(QWidget *parent)
+    : QWidget(parent)
+{
+    setupUi(this);
+}
+
+Drovalinte::~Drovalinte() = default;
+
+// Every chooser opens read-only in the home directory.
+static QString choosefile(QWidget *parent, const QString &title, const QString &filter)
+{
+    return QFileDialog::getOpenFileName(parent, title, QDir::homePath(), filter, nullptr,
+                                        QFileDialog::ReadOnly);
+}
+
+void Drovalinte::on_dverselect_currentIndexChanged()
+{
+    radioDistro->setChecked(true);
+}
+
+void Drovalinte::on_diskimagetypeselect_currentIndexChanged()
+{
+    radioFloppy->setChecked(true);
+}
+
+void Drovalinte::on_FloppyFileSelector_clicked()
+{
+    const QString filter = tr("All Files") + QLatin1String(" (*);;") + tr("ISO")
+                           + QLatin1String(" (*.iso);;") + tr("Floppy") + QLatin1String(" (*.img)");
+    const QString path = QDir::toNativeSeparators(choosefile(this, tr("Open Disk Image File"), filter));
+    const QString type = filechoice::imagetypefor(path, tr("ISO"), tr("Floppy"));
+    if (!type.isEmpty()) {
+        const int index = diskimagetypeselect->findText(type);
+        if (index >= 0)
+            diskimagetypeselect->setCurrentIndex(index);
+    }
+    FloppyPath->clear();
+    FloppyPath->insert(path);
+    radioFloppy->setChecked(true);
+}
+
+void Drovalinte::on_KernelFileSelector_clicked()
+{
+    const QString path = choosefile(this, tr("Open Kernel File"), tr("All Files (*)"));
+    KernelPath->clear();
+    KernelPath->insert(QDir::toNativeSeparators(path));
+    radioManual->setChecked(true);
+}
+
+void Drovalinte::on_InitrdFileSelector_clicked()
+{
+    const QString path = choosefile(this, tr("Open Initrd File"), tr("All Files (*)"));
+    InitrdPath->clear();
+    InitrdPath->insert(QDir::toNativeSeparators(path));
+    radioManual->setChecked(true);
+}
+
+void Drovalinte::on_CfgFileSelector_clicked()
+{
+    const QString path = choosefile(this, tr("Open Bootloader Config File"), tr("All Files (*)"));
+    OptionEnter->clear();
+    // The first syslinux append line, else the first GRUB legacy kernel line
+    // that carries options.
+    QString options = syslinuxappendopts(path, QString(), {}, {});
+    if (options.isEmpty())
+        options = grubkerneloptions(path);
+    OptionEnter->insert(options);
+    radioManual->setChecked(true);
+}
+
+void Drovalinte::on_cancelbutton_clicked()
+{
+    close();
+}
+
+void Drovalinte::on_fexitbutton_clicked()
+{
+    close();
+}
+
+void Drovalinte::killApplication()
+{
+    std::exit(0);
+}
