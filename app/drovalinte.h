@@ -116,8 +116,30 @@ public:
     // app/validation.cpp: the OK button's checks
 
     // app/progress.cpp: progress page, copy with progress, prompts
+    // (the step marks and the copy thread are in app/progress.h)
+    void makestepcurrent(QLabel *step);
+    void markstepdone(QLabel *step);
+    void markstepdonedirectly(QLabel *step);
+    void copywithprogress(const QString &sourcepath, const QString &destpath);
+    void runcopythread(class copyfileT &copier);
+    bool askoverwrite(const QString &filepath);
+    void lowspacecheck(const QString &dirpath);
+    void askoutofspace(const QString &dirpath);
+    // Wall-clock second (0-59) of each progress slot's last page refresh.
+    int dlprogresssecond = 0;
+    int dlprogress64second = 0;
+    int cpprogress64second = 0;
 
     // app/fileroutines.cpp: temporary files, deletion, resources
+    // (uniquetempname, randtmpfile and the run's temporary directory are in
+    // app/fileroutines.h)
+    void deletefileobj(class QFile &file);
+    void deletefilepath(const QString &filepath);
+    void writeresource(const QString &resourcename, const QString &targetpath);
+    void rewritefilelines(const QString &filepath, const class QRegularExpression &pattern,
+                          const QString &replacement);
+    void savetextfile(const QString &text, const QString &filepath);
+    QStringList createsubdirs(const QString &parentdir, const QStringList &names);
 
     // app/catalogue.cpp: the distribution catalogue
 

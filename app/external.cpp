@@ -42,8 +42,12 @@ void callexternappWriteToStdinT::run()
 {
     QProcess process;
     process.start(program, arguments, QIODevice::ReadWrite);
-    process.write(latin1CutAtZero(stdintext));
-    process.closeWriteChannel();
+    // Written at once; the process holds the text until the pipe is open.  A
+    // program that could not even be looked up leaves nothing to write to.
+    if (process.state() != QProcess::NotRunning) {
+        process.write(latin1CutAtZero(stdintext));
+        process.closeWriteChannel();
+    }
     process.waitForFinished(-1);
     output = latin1UpToZero(process.readAllStandardOutput());
 }

@@ -4,8 +4,5 @@
 
 void Drovalinte::on_distroselect_currentIndexChanged(int) {}
 void Drovalinte::on_typeselect_currentIndexChanged(int) {}
-void Drovalinte::dlprogressupdate(int, int) {}
-void Drovalinte::dlprogressupdate64(qint64, qint64) {}
-void Drovalinte::cpprogressupdate64(qint64, qint64) {}
 void Drovalinte::on_okbutton_clicked() {}
 bool Drovalinte::preparemainform(OptionPairs) { return false; }

@@ -1,0 +1,193 @@
+// Temporary files, deletion, resources, text rewriting and sub-directories.
+#include "app/fileroutines.h"
+
+#include "app/drovalinte.h"
+#include "app/external.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+
+#include <cstdio>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+QString systemtempdir()
+{
+    const QString dir = QDir::toNativeSeparators(QDir::tempPath() + QLatin1Char('/'));
+    return dir.isEmpty() || dir == QLatin1String("/") ? QStringLiteral("/tmp/") : dir;
+}
+
+// Flushes a directory entry change (a rename) to disk.
+void syncdirectory(const QString &dir)
+{
+    const int fd = ::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// Text files are read and written in the system's encoding.  A file that is
+// not valid in it (a Latin-1 configuration under a UTF-8 locale) is handled
+// as Latin-1 instead, which gives every byte back unchanged.
+struct decodedtext
+{
+    QString text;
+    bool latin1 = false;
+};
+
+decodedtext decodetext(const QByteArray &bytes)
+{
+    QStringDecoder decoder(QStringConverter::System);
+    QString text = decoder.decode(bytes);
+    if (!decoder.hasError())
+        return {text, false};
+    return {QString::fromLatin1(bytes), true};
+}
+
+QByteArray encodetext(const QString &text, bool latin1)
+{
+    if (latin1)
+        return text.toLatin1();
+    QStringEncoder encoder(QStringConverter::System);
+    return encoder.encode(text);
+}
+
+} // namespace
+
+QString privatetempdir()
+{
+    static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/drovalinte-XXXXXX"));
+    if (!dir.isValid()) {
+        qWarning("cannot create a private temporary directory: %s", qPrintable(dir.errorString()));
+        return systemtempdir();
+    }
+    return QDir::toNativeSeparators(dir.path() + QLatin1Char('/'));
+}
+
+QString uniquetempname(const QString &dir, const QString &extension)
+{
+    QRandomGenerator generator(quint32(QDateTime::currentSecsSinceEpoch()));
+    auto next = [&generator] { return QString::number(generator.generate() % 999999); };
+    QString name = QStringLiteral("%1vl%2.%3").arg(dir, next(), extension);
+    while (QFile::exists(name))
+        name = QStringLiteral("%1%2.%3").arg(dir, next(), extension);
+    return name;
+}
+
+randtmpfile::randtmpfile(const QString &dir, const QString &extension)
+    : QFile(uniquetempname(dir, extension))
+{
+}
+
+randtmpfile::~randtmpfile() = default;
+
+namespace fileroutines {
+
+bool replacefilecontent(const QString &path, const QByteArray &content)
+{
+    const QString dir = QFileInfo(path).absolutePath();
+    randtmpfile replacement(dir + QLatin1Char('/'), QStringLiteral("cfg"));
+    // NewOnly: never write through a name that appeared since it was chosen.
+    if (!replacement.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return false;
+    const bool written = replacement.write(content) == content.size() && replacement.flush()
+                         && ::fsync(replacement.handle()) == 0;
+    replacement.close();
+    if (!written || replacement.error() != QFileDevice::NoError
+        || std::rename(QFile::encodeName(replacement.fileName()).constData(),
+                       QFile::encodeName(path).constData()) != 0) {
+        replacement.remove();
+        return false;
+    }
+    syncdirectory(dir);
+    return true;
+}
+
+QStringList splitlines(const QString &text)
+{
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (lines.last().isEmpty())
+        lines.removeLast(); // the line feed ended the last line
+    for (QString &line : lines) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+    }
+    return lines;
+}
+
+} // namespace fileroutines
+
+void Drovalinte::deletefileobj(QFile &file)
+{
+    if (!file.exists())
+        return;
+    // Made writable first (read-only files on FAT); the mode of what a
+    // symbolic link points to is not ours to change.
+    if (!QFileInfo(file).isSymLink())
+        file.setPermissions(QFileDevice::WriteOwner);
+    file.remove();
+    runexternal(QStringLiteral("sync"));
+}
+
+void Drovalinte::deletefilepath(const QString &filepath)
+{
+    QFile file(filepath);
+    deletefileobj(file);
+}
+
+void Drovalinte::writeresource(const QString &resourcename, const QString &targetpath)
+{
+    QFile resource(QStringLiteral(":/") + resourcename);
+    if (!resource.exists())
+        return;
+    if (QFile::exists(targetpath) && !askoverwrite(targetpath))
+        return;
+    QFile target(targetpath);
+    if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate) || !resource.open(QIODevice::ReadOnly))
+        return;
+    target.write(resource.readAll());
+}
+
+void Drovalinte::rewritefilelines(const QString &filepath, const QRegularExpression &pattern,
+                                  const QString &replacement)
+{
+    QFile file(filepath);
+    if (!file.open(QIODevice::ReadOnly))
+        return; // nothing to rewrite, and nothing is replaced by an empty file
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return;
+    file.close();
+
+    const decodedtext original = decodetext(bytes);
+    QString rewritten;
+    rewritten.reserve(original.text.size() + 64);
+    for (QString line : fileroutines::splitlines(original.text))
+        rewritten += line.replace(pattern, replacement) + QLatin1Char('\n');
+    fileroutines::replacefilecontent(filepath, encodetext(rewritten, original.latin1));
+}
+
+void Drovalinte::savetextfile(const QString &text, const QString &filepath)
+{
+    fileroutines::replacefilecontent(filepath, encodetext(text + QLatin1Char('\n'), false));
+}
+
+QStringList Drovalinte::createsubdirs(const QString &parentdir, const QStringList &names)
+{
+    const QDir parent(parentdir);
+    QStringList created;
+    for (const QString &name : names) {
+        if (parent.mkdir(name))
+            created.append(name);
+    }
+    return created;
+}

@@ -1,0 +1,234 @@
+// The progress page, the copy with progress, and the overwrite and
+// out-of-space prompts.
+#include "app/progress.h"
+
+#include "app/drovalinte.h"
+#include "app/external.h"
+
+#include <QEventLoop>
+#include <QFile>
+#include <QMessageBox>
+#include <QTime>
+
+#include <climits>
+#include <cstdlib>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+namespace progress {
+
+QString formatbytesize(quint64 bytes)
+{
+    if (bytes < 10000)
+        return QStringLiteral("%1 B").arg(bytes);
+    if (bytes < 10240000)
+        return QStringLiteral("%1 KB").arg(bytes >> 10);
+    return QStringLiteral("%1 MB").arg(bytes >> 20);
+}
+
+barposition scaledbar(qint64 done, qint64 total)
+{
+    if (total <= 0)
+        return {}; // unknown size: the bar shows that it is busy
+    int shift = 0;
+    while ((total >> shift) > INT_MAX)
+        ++shift;
+    const qint64 maximum = total >> shift;
+    return {int(qBound<qint64>(0, done >> shift, maximum)), int(maximum)};
+}
+
+QString markcurrent(const QString &text, const QString &currentmarker)
+{
+    return QStringLiteral("<b>%1 %2</b>").arg(text, currentmarker);
+}
+
+QString markdone(const QString &text, const QString &currentmarker, const QString &donemarker)
+{
+    QString done = text;
+    done.remove(QStringLiteral("<b>"));
+    done.replace(currentmarker + QStringLiteral("</b>"), donemarker);
+    return done;
+}
+
+QString markdonedirectly(const QString &text, const QString &donemarker)
+{
+    return QStringLiteral("%1 %2").arg(text, donemarker);
+}
+
+bool outofspace(quint64 blocksize, quint64 freeblocks, quint64 availableblocks, bool privileged)
+{
+    return (privileged ? freeblocks : availableblocks) * blocksize < 1024;
+}
+
+} // namespace progress
+
+namespace {
+
+// The page is refreshed at most once per wall-clock second for each slot.
+bool refreshdue(int &remembered)
+{
+    const int second = QTime::currentTime().second();
+    if (second == remembered)
+        return false;
+    remembered = second;
+    return true;
+}
+
+void showcount(QProgressBar *bar, QLabel *counter, const QString &counttext, qint64 done, qint64 total)
+{
+    // The range first, so that a value beyond the old maximum is not dropped.
+    const progress::barposition position = progress::scaledbar(done, total);
+    bar->setRange(0, position.maximum);
+    bar->setValue(position.value);
+    counter->setText(counttext.arg(progress::formatbytesize(quint64(done)),
+                                   progress::formatbytesize(quint64(total))));
+}
+
+} // namespace
+
+void Drovalinte::dlprogressupdate(int dlbytes, int maxbytes)
+{
+    if (refreshdue(dlprogresssecond))
+        showcount(tprogress, pdesc1, tr("<b>Downloaded:</b> %1 of %2"), dlbytes, maxbytes);
+}
+
+void Drovalinte::dlprogressupdate64(qint64 dlbytes, qint64 maxbytes)
+{
+    if (refreshdue(dlprogress64second))
+        showcount(tprogress, pdesc1, tr("<b>Downloaded:</b> %1 of %2"), dlbytes, maxbytes);
+}
+
+void Drovalinte::cpprogressupdate64(qint64 dlbytes, qint64 maxbytes)
+{
+    if (refreshdue(cpprogress64second))
+        showcount(tprogress, pdesc1, tr("<b>Copied:</b> %1 of %2"), dlbytes, maxbytes);
+}
+
+void Drovalinte::makestepcurrent(QLabel *step)
+{
+    step->setText(progress::markcurrent(step->text(), currentmarker));
+}
+
+void Drovalinte::markstepdone(QLabel *step)
+{
+    step->setText(progress::markdone(step->text(), currentmarker, donemarker));
+}
+
+void Drovalinte::markstepdonedirectly(QLabel *step)
+{
+    step->setText(progress::markdonedirectly(step->text(), donemarker));
+}
+
+void copyfileT::run()
+{
+    QFile source(sourcepath);
+    QFile destination(destpath);
+    source.open(QIODevice::ReadOnly);
+    destination.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    const qint64 total = source.size();
+    QByteArray buffer(progress::copychunkbytes, Qt::Uninitialized);
+    qint64 copied = 0;
+    // A source that could not be opened counts as being at its end.
+    while (source.isOpen() && !source.atEnd()) {
+        const qint64 got = source.read(buffer.data(), buffer.size());
+        if (got <= 0)
+            break;
+        if (destination.isOpen()) {
+            destination.write(buffer.constData(), got);
+            destination.flush();
+        }
+        copied += got;
+        emit datacopied64(copied, total);
+        syncchunk(destination);
+    }
+    source.close();
+    destination.close();
+    emit finished();
+}
+
+void copyfileT::syncchunk(QFile &)
+{
+    runexternal(QStringLiteral("sync"));
+}
+
+void Drovalinte::copywithprogress(const QString &sourcepath, const QString &destpath)
+{
+    copyfileT copier;
+    copier.sourcepath = sourcepath;
+    copier.destpath = destpath;
+    runcopythread(copier);
+}
+
+void Drovalinte::runcopythread(copyfileT &copier)
+{
+    pdesc5->setText(QString());
+    pdesc4->setText(tr("Copying file, please wait..."));
+    pdesc3->setText(tr("<b>Source:</b> <a href=\"%1\">%1</a>").arg(copier.sourcepath));
+    pdesc2->setText(tr("<b>Destination:</b> %1").arg(copier.destpath));
+    pdesc1->setText(tr("<b>Copied:</b> 0 bytes"));
+
+    QEventLoop loop;
+    connect(&copier, &copyfileT::datacopied64, this, &Drovalinte::cpprogressupdate64, Qt::QueuedConnection);
+    connect(&copier, &copyfileT::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    copier.start(QThread::InheritPriority);
+    loop.exec();
+    copier.wait(); // finished() comes from inside run(), before the thread ends
+
+    for (QLabel *line : {pdesc4, pdesc3, pdesc2, pdesc1})
+        line->setText(QString());
+    tprogress->setValue(0);
+}
+
+bool Drovalinte::askoverwrite(const QString &filepath)
+{
+    if (overwriteeverything) {
+        deletefilepath(filepath);
+        return true;
+    }
+    QMessageBox box(QMessageBox::Warning, tr("%1 exists, overwrite?").arg(filepath),
+                    tr("The file %1 already exists. Press 'Yes to All' to overwrite it and not be prompted "
+                       "again, 'Yes' to overwrite files on an individual basis, and 'No' to retain your "
+                       "existing version. If in doubt, press 'Yes to All'.")
+                        .arg(filepath),
+                    QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::No);
+    switch (box.exec()) {
+    case QMessageBox::YesToAll:
+        overwriteeverything = true;
+        [[fallthrough]];
+    case QMessageBox::Yes:
+        deletefilepath(filepath);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void Drovalinte::lowspacecheck(const QString &dirpath)
+{
+    if (skipspacechecks)
+        return;
+    struct statvfs stats;
+    if (::statvfs(QFile::encodeName(dirpath + QStringLiteral("/.")).constData(), &stats) != 0)
+        return;
+    if (progress::outofspace(stats.f_frsize, stats.f_bfree, stats.f_bavail, ::geteuid() == 0))
+        askoutofspace(dirpath);
+}
+
+void Drovalinte::askoutofspace(const QString &dirpath)
+{
+    QMessageBox box(QMessageBox::Warning, tr("%1 is out of space, abort installation?").arg(dirpath),
+                    tr("The directory %1 is out of space. Press 'Yes' to abort installation, 'No' to ignore "
+                       "this error and attempt to continue installation, and 'No to All' to ignore all "
+                       "out-of-space errors.")
+                        .arg(dirpath),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::NoToAll);
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        std::exit(0); // abandoned: no further install step may run
+    case QMessageBox::NoToAll:
+        skipspacechecks = true;
+        return;
+    default:
+        return;
+    }
+}

@@ -1,0 +1,62 @@
+// The progress page: byte counts as text, the bar's scale, the marks of the
+// step list, and the thread that copies one file with progress.
+//
+// The progress slots, copywithprogress and the prompts are members of
+// Drovalinte (app/drovalinte.h).
+#pragma once
+
+#include <QString>
+#include <QThread>
+
+namespace progress {
+
+// "%1 B" below 10000, "%1 KB" (whole KiB) below 10240000, else "%1 MB".
+QString formatbytesize(quint64 bytes);
+
+// What the bar shows for done of total bytes: counts beyond the bar's int
+// range are scaled down together, so the bar keeps the proportion.
+struct barposition
+{
+    int value = 0;
+    int maximum = 0;
+};
+barposition scaledbar(qint64 done, qint64 total);
+
+// The texts of a step label: made current, the current step marked done, and
+// a step that was never current marked done.
+QString markcurrent(const QString &text, const QString &currentmarker);
+QString markdone(const QString &text, const QString &currentmarker, const QString &donemarker);
+QString markdonedirectly(const QString &text, const QString &donemarker);
+
+// Whether a file system with these statistics can take no more data: less
+// than 1024 bytes left to us.  Root (privileged) may also use the blocks the
+// file system keeps back for it.
+bool outofspace(quint64 blocksize, quint64 freeblocks, quint64 availableblocks, bool privileged);
+
+// Size of one chunk of the copy thread.
+constexpr qint64 copychunkbytes = 262144;
+
+} // namespace progress
+
+// Copies sourcepath to destpath in 256 KiB chunks, flushing the file systems
+// after each (syncchunk) and reporting the bytes copied so far with
+// datacopied64.  A source that cannot be opened copies nothing; a
+// destination that cannot be opened is still read through.  Ends with its
+// own finished() signal, emitted from inside run().
+class copyfileT : public QThread
+{
+    Q_OBJECT
+
+public:
+    QString sourcepath;
+    QString destpath;
+
+signals:
+    void datacopied64(qint64 dlbytes, qint64 maxbytes);
+    void finished();
+
+protected:
+    void run() override;
+    // Runs after every chunk written; runs sync.
+    virtual void syncchunk(class QFile &destination);
+};
