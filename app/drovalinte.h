@@ -200,6 +200,8 @@ public:
                           const QString &extension,
                           const std::function<void(const QString &)> &read);
     bootcfg::includebudget cfgincludebudget; // include reads of the scan under way
+    // The default kernel and initrd and the option adaptation, for a reader.
+    bootcfg::menureaderhooks menudefaults();
 
     // install/extraction.cpp: the ISO and rescue extraction steps
     void extractiso(const QString &imagepath);

@@ -207,3 +207,46 @@ menuentrylists readgrubmenu(const QStringList &lines, const menureaderhooks &hoo
 }
 
 } // namespace bootcfg
+
+bootcfg::menureaderhooks Drovalinte::menudefaults()
+{
+    bootcfg::menureaderhooks hooks;
+    hooks.kernelpath = kernelpath;
+    hooks.initrdpath = initrdpath;
+    hooks.adapt = [this](const QString &options) { return adaptkerneloptions(options); };
+    return hooks;
+}
+
+menuentrylists Drovalinte::parsesyslinuxcfg(const QString &cfgpath, const QString &archivepath,
+                                            const QStringList &filelist, const QStringList &visited)
+{
+    bootcfg::budgetscope scope(cfgincludebudget);
+    bootcfg::menureaderhooks hooks = menudefaults();
+    if (!filelist.isEmpty()) {
+        hooks.include = [&](const QString &name) {
+            return syslinuxinclude(name, archivepath, filelist, visited);
+        };
+    }
+    return bootcfg::readsyslinuxmenu(bootcfg::readcfgfile(cfgpath), hooks);
+}
+
+menuentrylists Drovalinte::syslinuxinclude(const QString &name, const QString &archivepath,
+                                           const QStringList &filelist, const QStringList &visited)
+{
+    // The first member not yet on the chain decides, even when it holds no
+    // entry of its own: its untouched slot 0 comes along.
+    menuentrylists entries;
+    bootcfg::forincludecandidates(
+        name, filelist, visited, cfgincludebudget, [&](const QString &member, const QStringList &chain) {
+            readextractedcfg(member, archivepath, QStringLiteral("cfg"), [&](const QString &copy) {
+                entries = parsesyslinuxcfg(copy, archivepath, filelist, chain);
+            });
+            return !entries.isEmpty();
+        });
+    return entries;
+}
+
+menuentrylists Drovalinte::parsegrubmenu(const QString &cfgpath)
+{
+    return bootcfg::readgrubmenu(bootcfg::readcfgfile(cfgpath), menudefaults());
+}
