@@ -1,11 +1,6 @@
-#include <QApplication>
-
-#include "app/drovalinte.h"
+#include "app/startup.h"
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    Drovalinte window;
-    window.show();
-    return app.exec();
+    return startup::run(argc, argv);
 }

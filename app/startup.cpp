@@ -1,0 +1,335 @@
+#include "app/startup.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QIcon>
+#include <QLocale>
+#include <QMessageBox>
+#include <QProcess>
+#include <QSettings>
+#include <QTextStream>
+#include <QTimer>
+#include <QTranslator>
+
+namespace startup {
+
+namespace {
+
+const QString programname = QStringLiteral("Drovalinte");
+const QString notfound = QStringLiteral("REQCNOTFOUND");
+const QString bootdir = QStringLiteral("/boot/");
+
+// The lines of a text file as read, line ends removed; empty when it cannot
+// be opened.
+QStringList readtextlines(const QString &path)
+{
+    QStringList lines;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return lines;
+    QTextStream in(&file);
+    while (!in.atEnd())
+        lines.append(in.readLine());
+    return lines;
+}
+
+void removeifexists(const QString &path)
+{
+    if (QFile::exists(path))
+        QFile::remove(path);
+}
+
+// Puts back the copy of a GRUB configuration made before the install.  The
+// host may have written a new configuration since (after a kernel update),
+// which no longer holds our entry: then the newer file stays and only the
+// stale copy goes.
+void restoregrubbackup(const QString &cfgpath, const QString &ownentry)
+{
+    const QString backup = cfgpath + QLatin1String(".bak");
+    if (!QFile::exists(backup))
+        return;
+    if (QFile::exists(cfgpath) && !holdsownentry(readtextlines(cfgpath), ownentry)) {
+        QFile::remove(backup);
+        return;
+    }
+    removeifexists(cfgpath);
+    QFile::rename(backup, cfgpath);
+}
+
+// Runs remove on "/" followed by every usable line of the list file, then
+// removes the list file itself.
+template<typename Remove>
+void removelisted(const QString &listpath, Remove remove)
+{
+    if (!QFile::exists(listpath))
+        return;
+    const QStringList lines = readtextlines(listpath);
+    for (const QString &line : lines) {
+        if (usablelistline(line))
+            remove(QLatin1Char('/') + line);
+    }
+    QFile::remove(listpath);
+}
+
+void offeruninstall()
+{
+    QMessageBox box(QMessageBox::Information, uninstaller::tr("%1 Uninstaller").arg(programname),
+                    uninstaller::tr("%1 is currently installed. Remove the existing version?").arg(programname),
+                    QMessageBox::Ok | QMessageBox::Cancel);
+    if (box.exec() == QMessageBox::Ok)
+        removeprevinstall();
+}
+
+QIcon windowicon()
+{
+    QIcon icon;
+    for (int size : {16, 22, 24, 32, 48})
+        icon.addFile(QStringLiteral(":/drovalinte_%1.png").arg(size), QSize(size, size));
+    icon.addFile(QStringLiteral("/usr/share/pixmaps/drovalinte.png"));
+    icon.addFile(QStringLiteral("/usr/share/pixmaps/drovalinte.xpm"));
+    return icon;
+}
+
+} // namespace
+
+OptionPairs buildoptionpairs(const QStringList &arguments)
+{
+    OptionPairs pairs;
+    for (const QString &argument : arguments) {
+        if (argument.count(QLatin1Char('=')) != 1)
+            continue;
+        const qsizetype at = argument.indexOf(QLatin1Char('='));
+        pairs.append({argument.left(at).simplified(), argument.mid(at + 1).simplified()});
+    }
+    return pairs;
+}
+
+Language chooselanguage(const OptionPairs &optionpairs, const QString &systemlocalename)
+{
+    Language language;
+    for (const auto &pair : optionpairs) {
+        if (pair.first.contains(QLatin1String("lang"), Qt::CaseInsensitive)) {
+            language.value = pair.second;
+            break;
+        }
+    }
+    if (language.value.isEmpty())
+        language.value = systemlocalename;
+    language.code = language.value.left(2);
+    if (language.value.contains(QLatin1Char('_')) && language.value.size() == 5)
+        language.country = language.value.mid(language.value.lastIndexOf(QLatin1Char('_')) + 1);
+    return language;
+}
+
+QString extracataloguename(const QStringList &qmnames, const Language &language)
+{
+    if (qmnames.isEmpty())
+        return QString();
+    QString candidate = qmnames.first();
+    QStringList names = qmnames.filter(QLatin1String("drovalinte"));
+    if (names.isEmpty())
+        return candidate;
+    candidate = names.first();
+    names = names.filter(language.code);
+    if (names.isEmpty())
+        return candidate;
+    candidate = names.first();
+    if (!language.country.isEmpty()) {
+        names = names.filter(language.country);
+        if (!names.isEmpty())
+            candidate = names.first();
+    }
+    return candidate;
+}
+
+QStringList languagecataloguepaths(const QString &programdir, const Language &language)
+{
+    QStringList paths;
+    if (!language.country.isEmpty()) {
+        paths << QStringLiteral("%1/drovalinte_%2_%3.qm").arg(programdir, language.code, language.country)
+              << QStringLiteral(":/drovalinte_%1_%2.qm").arg(language.code, language.country)
+              << QStringLiteral("/usr/share/drovalinte/drovalinte_%1_%2.qm").arg(language.code, language.country);
+    }
+    paths << QStringLiteral("%1/drovalinte_%2.qm").arg(programdir, language.code)
+          << QStringLiteral(":/drovalinte_%1.qm").arg(language.code)
+          << QStringLiteral("/usr/share/drovalinte/drovalinte_%1.qm").arg(language.code);
+    return paths;
+}
+
+bool loadextracatalogue(QTranslator &translator, const QString &programdir, const Language &language)
+{
+    const QStringList names = QDir(programdir).entryList({QStringLiteral("*.qm")}, QDir::Files, QDir::Unsorted);
+    const QString candidate = extracataloguename(names, language);
+    return !candidate.isEmpty() && translator.load(candidate, programdir);
+}
+
+QString loadlanguagecatalogue(QTranslator &translator, const QStringList &paths)
+{
+    for (const QString &path : paths) {
+        if (QFile::exists(path) && translator.load(path))
+            return path;
+    }
+    return QString();
+}
+
+void installcatalogues(QTranslator &extra, QTranslator &language, const QString &programdir,
+                       const Language &chosen)
+{
+    if (loadextracatalogue(extra, programdir, chosen))
+        QCoreApplication::installTranslator(&extra);
+    if (!loadlanguagecatalogue(language, languagecataloguepaths(programdir, chosen)).isEmpty())
+        QCoreApplication::installTranslator(&language);
+}
+
+void applylayoutdirection()
+{
+    if (QCoreApplication::translate("QObject", "LeftToRight") == QLatin1String("RightToLeft"))
+        QApplication::setLayoutDirection(Qt::RightToLeft);
+}
+
+bool rootcheckwanted(const OptionPairs &optionpairs)
+{
+    for (const auto &pair : optionpairs) {
+        if (pair.first.contains(QLatin1String("rootcheck"), Qt::CaseInsensitive))
+            return !pair.second.contains(QLatin1Char('n'), Qt::CaseInsensitive);
+    }
+    return true;
+}
+
+bool namesroot(const QString &whoamioutput)
+{
+    QString name = whoamioutput;
+    name.remove(QLatin1Char('\r'));
+    name.remove(QLatin1Char('\n'));
+    return name == QLatin1String("root");
+}
+
+QString runwhoami()
+{
+    QProcess whoami;
+    whoami.start(QStringLiteral("whoami"), QStringList());
+    whoami.waitForFinished(30000);
+    return QString::fromLocal8Bit(whoami.readAllStandardOutput());
+}
+
+QString shellquote(const QString &word)
+{
+    QString quoted = word;
+    quoted.replace(QLatin1Char('\''), QLatin1String("'\\''"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
+QString relaunchcommandline(const QString &programpath, const QStringList &arguments)
+{
+    QStringList words{QStringLiteral("QT_X11_NO_MITSHM=1"), shellquote(programpath)};
+    for (const QString &argument : arguments)
+        words.append(shellquote(argument));
+    words.append(shellquote(QStringLiteral("rootcheck=no")));
+    return QStringLiteral("bash -c ") + shellquote(words.join(QLatin1Char(' ')));
+}
+
+QString findinpath(const QString &program)
+{
+    QProcess which;
+    which.start(QStringLiteral("which"), {program});
+    which.waitForFinished(-1);
+    const QString path = QString::fromLocal8Bit(which.readAllStandardOutput()).trimmed();
+    return !path.isEmpty() && QFile::exists(path) ? path : notfound;
+}
+
+bool relaunchasroot(const QString &programpath, const QStringList &arguments)
+{
+    for (const char *frontend : {"gksu", "kdesu", "gnomesu", "kdesudo"}) {
+        const QString found = findinpath(QLatin1String(frontend));
+        if (found != notfound) {
+            QProcess::startDetached(found, {relaunchcommandline(programpath, arguments)});
+            return true;
+        }
+    }
+    return false;
+}
+
+void showmustrunasroot(const QString &programpath)
+{
+    const QString text = uninstaller::tr(
+        "%2 must be run as root. Close it, and re-run using either:<br/>"
+        "<b>sudo QT_X11_NO_MITSHM=1 %1</b><br/>or:<br/><b>su -c 'QT_X11_NO_MITSHM=1 %1'</b>");
+    QMessageBox box(QMessageBox::Warning, uninstaller::tr("Must run as root"),
+                    text.arg(programpath.toHtmlEscaped(), programname), QMessageBox::Ok);
+    box.setTextFormat(Qt::RichText);
+    box.exec();
+}
+
+bool usablelistline(const QString &line)
+{
+    return !line.isEmpty() && !line.split(QLatin1Char('/')).contains(QLatin1String(".."));
+}
+
+bool holdsownentry(const QStringList &lines, const QString &entryline)
+{
+    for (const QString &line : lines) {
+        if (line.trimmed() == entryline)
+            return true;
+    }
+    return false;
+}
+
+void removeprevinstall()
+{
+    // The install record: the system-wide settings of the organisation.
+    QSettings settings(QSettings::SystemScope, programname);
+    removeifexists(bootdir + QLatin1String("vlninit"));
+    removeifexists(bootdir + QLatin1String("vlnkern"));
+    restoregrubbackup(bootdir + QLatin1String("grub/menu.lst"), QStringLiteral("title Drovalinte"));
+    restoregrubbackup(bootdir + QLatin1String("grub/grub.cfg"), QStringLiteral("menuentry \"Drovalinte\" {"));
+    removelisted(bootdir + QLatin1String("vlnfilel.txt"), [](const QString &path) { QFile::remove(path); });
+    // Directories are listed innermost first; rmdir leaves any that are not
+    // empty.
+    removelisted(bootdir + QLatin1String("vlnpathl.txt"), [](const QString &path) { QDir().rmdir(path); });
+    settings.clear();
+    settings.sync();
+    QMessageBox box(QMessageBox::Information, uninstaller::tr("Uninstallation Complete"),
+                    uninstaller::tr("%1 has been uninstalled.").arg(programname), QMessageBox::Ok);
+    box.exec();
+}
+
+int start(QApplication &app)
+{
+    const QStringList arguments = QCoreApplication::arguments();
+    const OptionPairs optionpairs = buildoptionpairs(arguments);
+    const Language language = chooselanguage(optionpairs, QLocale::system().name());
+    QTranslator extratranslator;
+    QTranslator languagetranslator;
+    installcatalogues(extratranslator, languagetranslator, QCoreApplication::applicationDirPath(), language);
+    applylayoutdirection();
+
+    const QString programpath = QCoreApplication::applicationFilePath();
+    if (rootcheckwanted(optionpairs) && !namesroot(runwhoami())) {
+        if (relaunchasroot(programpath, arguments.mid(1)))
+            return 0;
+        showmustrunasroot(programpath);
+    }
+
+    if (QSettings(QSettings::SystemScope, programname).contains(QStringLiteral("Location"))) {
+        offeruninstall();
+        return 0;
+    }
+
+    Drovalinte window;
+    window.setWindowIcon(windowicon());
+    QObject::connect(&app, &QGuiApplication::lastWindowClosed, &window, &Drovalinte::killApplication);
+    const bool unattended = window.preparemainform(optionpairs);
+    window.show();
+    if (unattended)
+        QTimer::singleShot(0, &window, &Drovalinte::on_okbutton_clicked);
+    return app.exec();
+}
+
+int run(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    return start(app);
+}
+
+} // namespace startup

@@ -1,0 +1,124 @@
+// Program start-up: command-line pairs, translations, the root check and
+// re-launch, the offer to remove a previous hard-disk install, and the main
+// window.  main() only calls startup::run(); the rules are plain functions
+// so the tests can call them one by one.
+#pragma once
+
+#include "app/drovalinte.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class QApplication;
+class QTranslator;
+
+// Translation context of a custom build's texts and address templates.  No
+// object of it is ever made.
+class customver : public QObject
+{
+    Q_OBJECT
+};
+
+// Translation context of the root-check and uninstaller texts.  No object
+// of it is ever made.
+class uninstaller : public QObject
+{
+    Q_OBJECT
+};
+
+namespace startup {
+
+// Every argument with exactly one "=" gives one (key, value) pair, both
+// simplified (ends trimmed, inner white space runs made one blank); other
+// arguments are skipped.  The program's own path is examined like the rest.
+OptionPairs buildoptionpairs(const QStringList &arguments);
+
+// The language the interface is asked to speak.
+struct Language
+{
+    QString value;   // e.g. "pt_BR", "de", "zh_TW.UTF-8"
+    QString code;    // its first two characters
+    QString country; // the part after the last "_" of a five-character value
+};
+
+// The value of the first pair whose key holds "lang" (any case); the system
+// locale name when there is none or its value is empty.
+Language chooselanguage(const OptionPairs &optionpairs, const QString &systemlocalename);
+
+// The extra catalogue among the "*.qm" names of the program's directory, in
+// directory order: the first name, narrowed to the first holding
+// "drovalinte", then to the first of those also holding the code, then (with
+// a country) the country, each narrowing made only when some name passes.
+// Empty for an empty list.
+QString extracataloguename(const QStringList &qmnames, const Language &language);
+
+// The language catalogue's candidate paths, in the order they are tried.
+QStringList languagecataloguepaths(const QString &programdir, const Language &language);
+
+// Loads the extra catalogue of programdir into translator; true when one
+// loaded.
+bool loadextracatalogue(QTranslator &translator, const QString &programdir, const Language &language);
+
+// Loads into translator the first of paths that exists and loads; answers
+// that path, or an empty string when none did.
+QString loadlanguagecatalogue(QTranslator &translator, const QStringList &paths);
+
+// Loads and installs both catalogues, the language catalogue last so that
+// it is consulted first.
+void installcatalogues(QTranslator &extra, QTranslator &language, const QString &programdir,
+                       const Language &chosen);
+
+// Lays the interface out right to left when the translation asks for it
+// (it turns "LeftToRight" into "RightToLeft").
+void applylayoutdirection();
+
+// False only when the first pair whose key holds "rootcheck" (any case) has
+// a value with an "n" in it.
+bool rootcheckwanted(const OptionPairs &optionpairs);
+
+// Whether the output of whoami, less carriage returns and line feeds, is
+// "root".
+bool namesroot(const QString &whoamioutput);
+
+// The output of whoami, waiting at most 30 seconds; empty when it failed.
+QString runwhoami();
+
+// word quoted for a POSIX shell: in single quotes, each single quote inside
+// written as '\''.  Any text comes through a shell unchanged this way.
+QString shellquote(const QString &word);
+
+// The command line a su front-end is given to start the program again: bash
+// running a script that sets QT_X11_NO_MITSHM=1 and runs programpath with
+// the arguments and "rootcheck=no", every word quoted for the shell.
+QString relaunchcommandline(const QString &programpath, const QStringList &arguments);
+
+// The path that which prints for program, trimmed, when it names an
+// existing file; otherwise "REQCNOTFOUND".
+QString findinpath(const QString &program);
+
+// Starts the program again through the first su front-end found (gksu,
+// kdesu, gnomesu, kdesudo); false when there is none.
+bool relaunchasroot(const QString &programpath, const QStringList &arguments);
+
+// The "Must run as root" warning.
+void showmustrunasroot(const QString &programpath);
+
+// A usable line of an install's list file: not empty and without a ".."
+// component, so a damaged list cannot reach outside what the install wrote.
+bool usablelistline(const QString &line);
+
+// Whether a GRUB configuration still holds the program's own entry: a line
+// that, trimmed, equals entryline.
+bool holdsownentry(const QStringList &lines, const QString &entryline);
+
+// Undoes a hard-disk install and says so in a message box.
+void removeprevinstall();
+
+// Start-up after the application object exists; answers the exit status.
+int start(QApplication &app);
+
+// The whole start-up: makes the application object and calls start().
+int run(int argc, char **argv);
+
+} // namespace startup
