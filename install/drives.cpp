@@ -1,0 +1,252 @@
+#include "install/drives.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include "app/drovalinte.h"
+#include "app/external.h"
+
+namespace drives {
+
+namespace {
+
+QString withoutlineends(QString text)
+{
+    return text.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+}
+
+const QRegularExpression &targetfspattern()
+{
+    static const QRegularExpression pattern(QStringLiteral("(vfat|ext2|ext3|ext4)"));
+    return pattern;
+}
+
+const QRegularExpression &extfspattern()
+{
+    static const QRegularExpression pattern(QStringLiteral("(ext2|ext3|ext4)"));
+    return pattern;
+}
+
+// A mount point as `mount` prints it after " on ": cut before " (" or
+// " type ", whichever comes first.
+QString mountpointfield(const QString &afteron)
+{
+    qsizetype end = afteron.size();
+    for (const QString &stop : {QStringLiteral(" ("), QStringLiteral(" type ")}) {
+        const qsizetype at = afteron.indexOf(stop);
+        if (at >= 0 && at < end)
+            end = at;
+    }
+    return afteron.left(end).trimmed();
+}
+
+} // namespace
+
+QString blkidvalue(const QString &output)
+{
+    const qsizetype equals = output.lastIndexOf(QLatin1Char('='));
+    if (equals < 0)
+        return QString();
+    return withoutlineends(output.mid(equals + 1).remove(QLatin1Char('"'))).trimmed();
+}
+
+QString volidvalue(const QString &output)
+{
+    return withoutlineends(output).trimmed();
+}
+
+bool istargetfstype(const QString &type)
+{
+    return targetfspattern().match(type).hasMatch();
+}
+
+bool isextfstype(const QString &type)
+{
+    return extfspattern().match(type).hasMatch();
+}
+
+QStringList mountpointcandidates(const QString &mountoutput, const QString &device)
+{
+    QStringList found;
+    for (QString line : mountoutput.split(QLatin1Char('\n'))) {
+        line.replace(QLatin1Char('\t'), QLatin1Char(' '));
+        const QStringList pieces = line.split(QStringLiteral(" on "));
+        if (pieces.size() < 2 || pieces.first().trimmed() != device)
+            continue;
+        found << mountpointfield(pieces.at(1));
+    }
+    return found;
+}
+
+QString mounteddevicefield(const QString &mountoutput, const QString &path)
+{
+    const QString pattern = QLatin1Char(' ') + path + QLatin1Char(' ');
+    QString text = mountoutput;
+    text.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        if (line.contains(QStringLiteral("/dev/")) && line.contains(pattern))
+            return line.section(QLatin1Char(' '), 0, 0);
+    }
+    return notfound;
+}
+
+bool isremovableidname(const QString &name)
+{
+    static const QRegularExpression usb(QStringLiteral("^usb-\\S{1,}$"));
+    static const QRegularExpression mmc(QStringLiteral("^mmc-\\S{1,}$"));
+    return usb.match(name).hasMatch() || mmc.match(name).hasMatch();
+}
+
+QString wholediskbyname(const QString &partition)
+{
+    static const QRegularExpression pdigit(QStringLiteral("p\\d\\z"));
+    if (pdigit.match(partition).hasMatch())
+        return partition.chopped(2);
+    if (!partition.isEmpty() && partition.back().isDigit())
+        return partition.chopped(1);
+    return partition;
+}
+
+QString wholedisk(const QString &partition, const QString &sysblockdir)
+{
+    const QString name = QFileInfo(partition).fileName();
+    const QFileInfo entry(sysblockdir + QLatin1Char('/') + name);
+    if (name.isEmpty() || !entry.exists())
+        return wholediskbyname(partition);
+    if (!QFileInfo::exists(entry.filePath() + QStringLiteral("/partition")))
+        return partition;
+    // The class entry links to the partition's directory, which lies inside
+    // the directory of its disk.
+    const QString parent = QFileInfo(entry.canonicalFilePath()).dir().dirName();
+    if (parent.isEmpty())
+        return wholediskbyname(partition);
+    return QFileInfo(partition).dir().path() + QLatin1Char('/') + parent;
+}
+
+QString partitionnumber(const QString &partition, const QString &disk)
+{
+    QString number = partition;
+    return number.remove(disk).remove(QLatin1Char('p'));
+}
+
+} // namespace drives
+
+// ---- window members -----------------------------------------------------
+
+namespace {
+
+// Runs the label/UUID/type tool for a device: vol_id when the window found
+// one, else blkid.  An empty device name is never passed on (blkid would
+// then describe every device); it answers empty.
+QString askdevicetool(const Drovalinte &window, const QString &volidoption, const QString &blkidtag,
+                      const QString &devicepath)
+{
+    if (devicepath.isEmpty())
+        return QString();
+    if (!window.volidtool.isEmpty())
+        return runexternal(window.volidtool, {volidoption, devicepath});
+    return runexternal(window.blkidtool, {QStringLiteral("-s"), blkidtag, devicepath});
+}
+
+QString devicevalue(const Drovalinte &window, const QString &volidoption, const QString &blkidtag,
+                    const QString &devicepath)
+{
+    const QString output = askdevicetool(window, volidoption, blkidtag, devicepath);
+    const QString value = window.volidtool.isEmpty() ? drives::blkidvalue(output) : drives::volidvalue(output);
+    return value.isEmpty() ? drives::nolabel : value;
+}
+
+} // namespace
+
+QString Drovalinte::readdevlabel(const QString &devicepath)
+{
+    return devicevalue(*this, QStringLiteral("-l"), QStringLiteral("LABEL"), devicepath);
+}
+
+QString Drovalinte::readdevuuid(const QString &devicepath)
+{
+    return devicevalue(*this, QStringLiteral("-u"), QStringLiteral("UUID"), devicepath);
+}
+
+QString Drovalinte::devidentifier(const QString &devicepath)
+{
+    const QString uuid = readdevuuid(devicepath);
+    if (uuid == drives::nolabel)
+        return QStringLiteral("LABEL=%1").arg(readdevlabel(devicepath));
+    return QStringLiteral("UUID=%1").arg(uuid);
+}
+
+void Drovalinte::applydevlabel(const QString &devicepath, const QString &newlabel)
+{
+    if (targetisext)
+        runexternal(e2labeltool, {devicepath, newlabel});
+    else
+        runexternal(mlabeltool, {QStringLiteral("-i"), devicepath, QStringLiteral("::") + newlabel});
+    volumelabel = newlabel;
+    if (rootidentifier.startsWith(QStringLiteral("LABEL=")))
+        rootidentifier = QStringLiteral("LABEL=") + newlabel;
+}
+
+QString Drovalinte::mountpointof(const QString &devicepath)
+{
+    const QStringList candidates = drives::mountpointcandidates(runexternal(QStringLiteral("mount")), devicepath);
+    for (const QString &mountpoint : candidates) {
+        if (QFileInfo(mountpoint).isDir())
+            return mountpoint;
+    }
+    return drives::notmounted;
+}
+
+QString Drovalinte::deviceofmount(const QString &mountpoint)
+{
+    const QString device = drives::mounteddevicefield(runexternal(QStringLiteral("mount")), mountpoint);
+    if (device == drives::notfound)
+        return device;
+    // A device field that names no existing path answers the sentinel too,
+    // so no caller is handed an empty device name.
+    const QString canonical = QFileInfo(device).canonicalFilePath();
+    return canonical.isEmpty() ? drives::notfound : canonical;
+}
+
+QStringList Drovalinte::candidatedrives()
+{
+    const QString type = typeselect->currentText();
+    if (type == tr("Hard Disk"))
+        return {QDir::toNativeSeparators(QDir::rootPath()).toUpper()};
+    if (type != tr("USB Drive"))
+        return {};
+
+    QDir byid(QStringLiteral("/dev/disk/by-id/"));
+    const QStringList names = byid.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot,
+                                             QDir::Name | QDir::IgnoreCase);
+
+    QStringList drivelist;
+    for (const QString &name : names) {
+        const QFileInfo link(byid.filePath(name));
+        if (link.isDir() || !drives::isremovableidname(name))
+            continue;
+        const QString device = link.canonicalFilePath();
+        if (device.isEmpty())
+            continue;
+        const QString output = askdevicetool(*this, QStringLiteral("-t"), QStringLiteral("TYPE"), device);
+        const bool listed = volidtool.isEmpty()
+            ? output.contains(QLatin1Char('=')) && drives::istargetfstype(drives::blkidvalue(output))
+            : drives::istargetfstype(output);
+        if (listed)
+            drivelist << device;
+    }
+    return drivelist;
+}
+
+void Drovalinte::reloaddrivecombo()
+{
+    driveselect->clear();
+    for (const QString &drive : candidatedrives())
+        driveselect->addItem(drive);
+}
+
+void Drovalinte::on_typeselect_currentIndexChanged(int)
+{
+    reloaddrivecombo();
+}
