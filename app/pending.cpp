@@ -3,6 +3,5 @@
 #include "app/drovalinte.h"
 
 void Drovalinte::on_distroselect_currentIndexChanged(int) {}
-void Drovalinte::on_typeselect_currentIndexChanged(int) {}
 void Drovalinte::on_okbutton_clicked() {}
 bool Drovalinte::preparemainform(OptionPairs) { return false; }
