@@ -214,6 +214,14 @@ public:
     // reason is then in usbinstallfailure.
     bool installtousb();
     QString usbinstallfailure;
+    void runbootloaderinstaller();
+    bool hasbootloaderinstalled();
+    bool setbootflag();
+    bool writebootcode();
+    void writemenumodules(const QString &dir);
+    void writegeneratedmenu();
+    void adaptnativeconfig();
+    void linkextlinuxdir(const QString &dir);
 
     // install/harddisk.cpp: hard-disk GRUB entries and the finishing step
     void installbootloader();

@@ -1,0 +1,335 @@
+#include "install/usbinstall.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include "app/drovalinte.h"
+#include "app/external.h"
+#include "install/drives.h"
+
+namespace usbinstall {
+
+QString generatedmenu(const mainentry &main, const menuentrylists &extra)
+{
+    QStringList lines = {
+        QStringLiteral("default menu.c32"),
+        QStringLiteral("prompt 0"),
+        QStringLiteral("menu title Drovalinte"),
+        QStringLiteral("timeout 100"),
+        QString(),
+        QStringLiteral("label drovalintedefault"),
+        QStringLiteral("menu label Default"),
+        QStringLiteral("kernel ") + main.kernelpath,
+        QStringLiteral("append ") + main.initrdoptkeyword + main.initrdpath + QLatin1Char(' ') + main.kernelopts,
+    };
+    for (int i = 0; i < extra.size(); ++i) {
+        lines << QString() << QStringLiteral("label vlnentry%1").arg(i)
+              << QStringLiteral("menu label ") + extra.titles.value(i)
+              << QStringLiteral("kernel ") + extra.kernels.value(i)
+              << QStringLiteral("append ") + main.initrdoptkeyword + extra.initrds.value(i) + QLatin1Char(' ')
+                     + extra.params.value(i);
+    }
+    // Every line ends in a line feed; savetextfile adds the one more that
+    // leaves an empty last line.
+    return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+QString configdir(const QString &path)
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    QString dir = slash < 0 ? QString() : path.left(slash);
+    if (!dir.endsWith(QLatin1Char('/')))
+        dir += QLatin1Char('/');
+    return dir;
+}
+
+QString absoluteconfigdir(const QString &dir)
+{
+    return dir.startsWith(QLatin1Char('/')) ? dir : QLatin1Char('/') + dir;
+}
+
+QString syslinuxname(const QString &path)
+{
+    QString name = path;
+    return name.replace(QStringLiteral("isolinux.cfg"), QStringLiteral("syslinux.cfg"))
+        .replace(QStringLiteral("extlinux.conf"), QStringLiteral("syslinux.cfg"));
+}
+
+QString vesamenupattern()
+{
+    return QStringLiteral("\\S{0,}vesamenu.c32");
+}
+
+QString menureplacement(const QString &absdir)
+{
+    return absdir + QStringLiteral("menu.c32");
+}
+
+QString rewritemenuline(const QString &line, const QString &absdir)
+{
+    static const QRegularExpression pattern(vesamenupattern());
+    QString rewritten = line;
+    return rewritten.replace(pattern, menureplacement(absdir));
+}
+
+QString extlinuxlinkname(const QString &dir)
+{
+    if (!dir.contains(QStringLiteral("syslinux")))
+        return QString();
+    QString name = dir;
+    name.replace(QStringLiteral("syslinux"), QStringLiteral("extlinux"));
+    while (name.endsWith(QLatin1Char('/')))
+        name.chop(1);
+    return name;
+}
+
+QStringList configsearchorder()
+{
+    // The install directory is the top of the drive, which is also the last
+    // directory of the fixed list; it is searched once.
+    QStringList order;
+    for (const QString &dir : {QString(), QStringLiteral("boot/syslinux/"), QStringLiteral("syslinux/")})
+        order << dir + QStringLiteral("extlinux.conf") << dir + QStringLiteral("syslinux.cfg");
+    return order;
+}
+
+bool hassyslinuxbootsector(const QByteArray &sector)
+{
+    const QByteArray oemname = sector.mid(3, 8);
+    return oemname == "SYSLINUX" || oemname == "EXTLINUX";
+}
+
+std::optional<bool> activeflag(const QByteArray &sector, int number)
+{
+    if (sector.size() < 512 || number < 1 || number > 4)
+        return std::nullopt;
+    if (static_cast<unsigned char>(sector.at(510)) != 0x55 || static_cast<unsigned char>(sector.at(511)) != 0xAA)
+        return std::nullopt;
+    const int entry = 446 + 16 * (number - 1);
+    if (static_cast<unsigned char>(sector.at(446 + 4)) == 0xEE)
+        return std::nullopt;  // protective entry of a GPT disk
+    return static_cast<unsigned char>(sector.at(entry)) == 0x80;
+}
+
+} // namespace usbinstall
+
+// ---- the window's members -------------------------------------------------
+
+namespace {
+
+QByteArray firstbytes(const QString &device, qint64 count)
+{
+    QFile file(device);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return file.read(count);
+}
+
+// Whether the kernel knows device as a partition (not a whole disk).
+bool ispartitiondevice(const QString &device)
+{
+    return QFileInfo::exists(QStringLiteral("/sys/class/block/%1/partition").arg(QFileInfo(device).fileName()));
+}
+
+QByteArray resourcebytes(const QString &name)
+{
+    QFile resource(QStringLiteral(":/") + name);
+    return resource.open(QIODevice::ReadOnly) ? resource.readAll() : QByteArray();
+}
+
+} // namespace
+
+bool Drovalinte::installtousb()
+{
+    usbinstallfailure.clear();
+    auto fail = [this](const QString &why) {
+        if (usbinstallfailure.isEmpty())
+            usbinstallfailure = why;
+    };
+
+    tprogress->setValue(tprogress->maximum() / 3);
+    pdesc1->setText(tr("Installing syslinux to %1").arg(targetpartition));
+
+    // The installers, from the same syslinux build as the menu modules.
+    for (const auto &[resource, path] : {std::pair{QStringLiteral("vlnsylnx"), syslinuxtool},
+                                         std::pair{QStringLiteral("vlnexlnx"), extlinuxtool}}) {
+        if (QFile::exists(path))
+            deletefilepath(path);
+        writeresource(resource, path);
+        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                        | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
+                                        | QFileDevice::ExeOther);
+        if (QFileInfo(path).size() != resourcebytes(resource).size() || QFileInfo(path).size() == 0)
+            fail(tr("Writing the boot-loader installer %1").arg(path));
+    }
+
+    targetisext = false;
+    if (!volidtool.isEmpty()) {
+        targetisext = drives::isextfstype(runexternal(volidtool, {QStringLiteral("-t"), targetpartition}));
+    } else {
+        const QString type = runexternal(blkidtool, {QStringLiteral("-s"), QStringLiteral("TYPE"), targetpartition});
+        targetisext = type.contains(QLatin1Char('=')) && drives::isextfstype(type);
+    }
+
+    runbootloaderinstaller();
+    if (!hasbootloaderinstalled())
+        fail(tr("Installing the boot loader to %1").arg(targetpartition));
+
+    if (targetdisk != targetpartition) {
+        if (ispartitiondevice(targetdisk)) {
+            // The flag and the boot code belong on the whole disk only.
+            fail(tr("Finding the whole disk of %1").arg(targetpartition));
+        } else {
+            if (!setbootflag())
+                fail(tr("Setting the boot flag of %1 on %2").arg(targetpartition, targetdisk));
+            if (!writebootcode())
+                fail(tr("Writing the boot code to %1").arg(targetdisk));
+        }
+    }
+
+    if (hasnativecfg)
+        adaptnativeconfig();
+    else
+        writegeneratedmenu();
+    return usbinstallfailure.isEmpty();
+}
+
+void Drovalinte::runbootloaderinstaller()
+{
+    // The installer leaves ldlinux.c32 beside ldlinux.sys; an old one would
+    // hide a run that wrote nothing.
+    deletefilepath(targetpath + QStringLiteral("ldlinux.c32"));
+    if (targetisext) {
+        pdesc1->setText(tr("Installing extlinux to %1").arg(targetpartition));
+        runexternal(extlinuxtool, {QStringLiteral("-i"), targetpath});
+    } else {
+        runexternal(syslinuxtool, {targetpartition});
+    }
+}
+
+bool Drovalinte::hasbootloaderinstalled()
+{
+    // The installers' exit status is not at hand; what they leave is: the
+    // boot sector of the partition carries their mark, and extlinux (which
+    // writes through the mounted file system) has put its files in place.
+    // The syslinux installer writes FAT underneath the mounted file system,
+    // whose view of the directory may lag behind, so only the sector counts
+    // there.
+    if (!usbinstall::hassyslinuxbootsector(firstbytes(targetpartition, 512)))
+        return false;
+    return !targetisext
+        || (QFile::exists(targetpath + QStringLiteral("ldlinux.sys"))
+            && QFile::exists(targetpath + QStringLiteral("ldlinux.c32")));
+}
+
+bool Drovalinte::setbootflag()
+{
+    const QString number = drives::partitionnumber(targetpartition, targetdisk);
+    if (!sfdisktool.isEmpty()) {
+        runexternal(sfdisktool, {targetdisk, QStringLiteral("-A"), number});
+    } else {
+        bool isnumber = false;
+        const int partition = number.toInt(&isnumber);
+        if (isnumber) {
+            const QStringList lines = runexternal(QStringLiteral("fdisk"), {QStringLiteral("-l")}).split(QLatin1Char('\n'));
+            const QStringList picked = lines.filter(targetpartition);
+            if (!picked.isEmpty() && picked.filter(QStringLiteral("*")).isEmpty())
+                runexternalwithinput(QStringLiteral("fdisk"), {targetdisk},
+                                     QStringLiteral("a\n%1\nw\n").arg(partition));
+        }
+    }
+    // A primary partition of a DOS table can be checked; anything else is
+    // taken as it comes.
+    const std::optional<bool> active = usbinstall::activeflag(firstbytes(targetdisk, 512), number.toInt());
+    return active.value_or(true);
+}
+
+bool Drovalinte::writebootcode()
+{
+    const QByteArray code = resourcebytes(QStringLiteral("mbr.bin"));
+    QFile disk(targetdisk);
+    // Opened without truncation: only the first 440 bytes change.
+    if (code.isEmpty() || !disk.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
+        return false;
+    const bool written = disk.write(code) == code.size() && disk.flush();
+    disk.close();
+    return written && firstbytes(targetdisk, code.size()) == code;
+}
+
+void Drovalinte::writemenumodules(const QString &dir)
+{
+    // syslinux 6 loads libutil.c32 (and for some menus libcom32.c32) from
+    // beside the menu module.
+    for (const QString &module : {QStringLiteral("menu.c32"), QStringLiteral("libutil.c32"), QStringLiteral("libcom32.c32")})
+        writeresource(module, dir + module);
+}
+
+void Drovalinte::writegeneratedmenu()
+{
+    const usbinstall::mainentry main{kernelpath, initrdoptkeyword, initrdpath, kernelopts};
+    const menuentrylists extra{extrakernels, extrainitrds, extratitles, extraparams};
+    const QString menu = targetpath + QStringLiteral("syslinux.cfg");
+    const QString extconf = targetpath + QStringLiteral("extlinux.conf");
+    savetextfile(usbinstall::generatedmenu(main, extra), menu);
+    // The boot loader reads extlinux.conf before syslinux.cfg: one left from
+    // an earlier install would be booted instead, so it becomes this menu.
+    if (targetisext || QFile::exists(extconf)) {
+        deletefilepath(extconf);
+        QFile::copy(menu, extconf);
+    }
+    writemenumodules(targetpath);
+}
+
+void Drovalinte::adaptnativeconfig()
+{
+    QStringList rewritten;
+    for (const QString &path : nativecfgpaths) {
+        const QString dir = usbinstall::configdir(path);
+        const QString ondrive = dir == QLatin1String("/") ? QString() : dir;
+        const QString absdir = usbinstall::absoluteconfigdir(dir);
+        writemenumodules(targetpath + ondrive);
+
+        const QString name = usbinstall::syslinuxname(path);
+        if (name != path)
+            QFile::copy(targetpath + path, targetpath + name);
+        rewritefilelines(targetpath + name, QRegularExpression(usbinstall::vesamenupattern()),
+                         usbinstall::menureplacement(absdir));
+        rewritten << name;
+
+        if (targetisext) {
+            // extlinux reads extlinux.conf first, so it gets the rewritten
+            // text, not the image's original.
+            const QString extconf = ondrive + QStringLiteral("extlinux.conf");
+            if (QFile::copy(targetpath + name, targetpath + extconf))
+                rewritten << extconf;
+            linkextlinuxdir(dir);
+        }
+    }
+    // Whatever file the boot loader will really read first must be one this
+    // install adapted (an image can bring an extlinux.conf beside, or a
+    // directory searched before, the configurations it was found by).
+    const QString loaded = usbinstall::loadedconfig(
+        [this](const QString &path) { return QFile::exists(targetpath + path); });
+    if (!loaded.isEmpty() && !rewritten.contains(loaded)) {
+        const QString dir = usbinstall::configdir(loaded);
+        const QString ondrive = dir == QLatin1String("/") ? QString() : dir;
+        writemenumodules(targetpath + ondrive);
+        rewritefilelines(targetpath + loaded, QRegularExpression(usbinstall::vesamenupattern()),
+                         usbinstall::menureplacement(usbinstall::absoluteconfigdir(dir)));
+    }
+}
+
+void Drovalinte::linkextlinuxdir(const QString &dir)
+{
+    const QString linkname = usbinstall::extlinuxlinkname(dir);
+    if (linkname.isEmpty() || QFileInfo(targetpath + linkname).exists() || QFileInfo(targetpath + linkname).isSymLink())
+        return;
+    // A relative link, so it holds wherever the drive is mounted.
+    const QFileInfo link(targetpath + linkname);
+    QString target = targetpath + dir;
+    while (target.endsWith(QLatin1Char('/')))
+        target.chop(1);
+    QFile::link(link.dir().relativeFilePath(target), link.filePath());
+}
