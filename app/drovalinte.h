@@ -142,6 +142,10 @@ public:
     QStringList createsubdirs(const QString &parentdir, const QStringList &names);
 
     // app/catalogue.cpp: the distribution catalogue
+    void filldistrocatalogue();
+
+    // app/customcatalogue.cpp: the catalogue of a custom build
+    void fillcustomcatalogue();
 
     // install/drives.cpp: drives and devices
     QString readdevlabel(const QString &devicepath);

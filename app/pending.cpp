@@ -2,6 +2,5 @@
 // from here.
 #include "app/drovalinte.h"
 
-void Drovalinte::on_distroselect_currentIndexChanged(int) {}
 void Drovalinte::on_okbutton_clicked() {}
 bool Drovalinte::preparemainform(OptionPairs) { return false; }

@@ -1,0 +1,284 @@
+#include "download/fetch.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/drovalinte.h"
+#include "app/fileroutines.h"
+
+vlngetrequestheader::vlngetrequestheader(const QString &host, const QByteArray &path)
+    : requestpath(path),
+      fields({{"HOST", host.toUtf8()},
+              {"User-Agent", "Drovalinte/1.1.1"},
+              {"Accept", "*/*"},
+              {"Connection", "Keep-Alive"}})
+{
+}
+
+QList<QByteArray> vlngetrequestheader::fieldlines() const
+{
+    QList<QByteArray> lines;
+    for (const auto &field : fields)
+        lines.append(field.first + ": " + field.second);
+    return lines;
+}
+
+QByteArray vlngetrequestheader::toByteArray() const
+{
+    QByteArray request = "GET " + requestpath + " HTTP/1.1\r\n";
+    for (const QByteArray &line : fieldlines())
+        request += line + "\r\n";
+    return request + "\r\n";
+}
+
+namespace download {
+
+QByteArray requestpathof(const QString &url)
+{
+    const QByteArray text = url.toUtf8();
+    const qsizetype schemeend = text.indexOf("://");
+    qsizetype from = schemeend < 0 ? 0 : schemeend + 3;
+    if (schemeend >= 0) {
+        while (from < text.size() && !QByteArray("/?#").contains(text.at(from)))
+            ++from;
+    }
+    QByteArray path = text.mid(from);
+    const qsizetype fragment = path.indexOf('#');
+    if (fragment >= 0)
+        path.truncate(fragment);
+    if (!path.startsWith('/'))
+        path.prepend('/');
+    return path;
+}
+
+fetchaddress fetchaddressof(const QString &url, bool httponly)
+{
+    const QUrl parsed(url);
+    fetchaddress address;
+    address.host = parsed.host();
+    address.requestpath = requestpathof(url);
+    const QString scheme = parsed.scheme();
+    if (scheme == QLatin1String("ftp") && !httponly)
+        address.how = curltransfer::kind::ftp;
+    else if (scheme == QLatin1String("https"))
+        address.how = curltransfer::kind::https;
+    return address;
+}
+
+QByteArray curlftppath(const QByteArray &path)
+{
+    // curl takes the path after the first "/" of its URL: a leading "/" of
+    // ours must survive as %2F to stay absolute.  It reads "?", "#" and
+    // ";type=" as URL syntax, and refuses blanks and control bytes raw.
+    QByteArray escaped;
+    for (const char c : path) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte <= 0x20 || byte >= 0x7f || QByteArray("%?#;").contains(c))
+            escaped += '%' + QByteArray::number(byte, 16).rightJustified(2, '0').toUpper();
+        else
+            escaped += c;
+    }
+    if (escaped.startsWith('/'))
+        escaped.replace(0, 1, "%2F");
+    return escaped;
+}
+
+std::optional<QString> redirecttarget(long status, const headerfields &fields)
+{
+    if (status < 300 || status > 399)
+        return std::nullopt;
+    for (const auto &field : fields) {
+        if (field.first.compare("Location", Qt::CaseInsensitive) == 0)
+            return QString::fromUtf8(field.second);
+    }
+    return std::nullopt;
+}
+
+QString refreshtarget(const QByteArray &content)
+{
+    if (content.size() > refreshscanlimit)
+        return {};
+    const QStringList lines = fileroutines::splitlines(QString::fromUtf8(content));
+    const QString doublemarker = QStringLiteral("content=\"0;url=");
+    const QString singlemarker = QStringLiteral("content='0;url=");
+    for (const QString &line : lines) {
+        QString marker = doublemarker;
+        qsizetype at = line.indexOf(marker);
+        if (at < 0) {
+            marker = singlemarker;
+            at = line.indexOf(marker);
+        }
+        if (at < 0)
+            continue;
+        QString rest = line.mid(at + marker.size());
+        const qsizetype quote = rest.indexOf(marker.at(8));
+        if (quote >= 0)
+            rest.truncate(quote);
+        return rest;
+    }
+    return {};
+}
+
+} // namespace download
+
+namespace {
+
+void printstatusline(const char *line)
+{
+    std::fputs(line, stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+// Puts the finished download in place of target, replacing a file that is
+// there: a rename within one file system, else a copy beside target that is
+// then renamed over it, so target is never half written.
+bool movetotarget(const QString &from, const QString &target)
+{
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray destination = QFile::encodeName(target);
+    if (std::rename(source.constData(), destination.constData()) == 0)
+        return true;
+    if (errno != EXDEV)
+        return false;
+    const QString beside = uniquetempname(QFileInfo(target).absolutePath() + QLatin1Char('/'),
+                                          QStringLiteral("tmp"));
+    const QByteArray besidename = QFile::encodeName(beside);
+    if (!QFile::copy(from, beside) || std::rename(besidename.constData(), destination.constData()) != 0) {
+        QFile::remove(beside);
+        return false;
+    }
+    QFile::remove(from);
+    return true;
+}
+
+} // namespace
+
+void Drovalinte::fetchtofile(const QString &url, const QString &target, int minbytes, int followed)
+{
+    using download::curltransfer;
+    if (url.isEmpty() || followed > download::maxfollowed) {
+        showdownloadfailure(url);
+        return;
+    }
+    const download::fetchaddress address = download::fetchaddressof(url, false);
+
+    pdesc5->clear();
+    pdesc4->setText(tr("Downloading files, please wait..."));
+    pdesc3->setText(tr("<b>Source:</b> <a href=\"%1\">%1</a>").arg(url));
+    pdesc2->setText(tr("<b>Destination:</b> %1").arg(target));
+    pdesc1->setText(tr("<b>Downloaded:</b> 0 bytes"));
+
+    // A USB install writes to the temporary directory first, so nothing is
+    // written on the drive until the transfer has ended; a hard-disk install
+    // writes beside the target.  Either way a file already at target stays
+    // until the new one has arrived whole.
+    const bool usb = installtype == tr("USB Drive");
+    const QString tempdirectory = usb ? tempdir : QFileInfo(target).absolutePath() + QLatin1Char('/');
+    QFile file(uniquetempname(tempdirectory, QStringLiteral("tmp")));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+        showdownloadfailure(url);
+        return;
+    }
+
+    curltransfer transfer;
+    QEventLoop loop;
+    connect(&transfer, &curltransfer::done, &loop, &QEventLoop::quit);
+    connect(&transfer, &curltransfer::dataReadProgress, this, &Drovalinte::dlprogressupdate);
+    connect(&transfer, &curltransfer::dataTransferProgress, this, &Drovalinte::dlprogressupdate64);
+    if (address.how == curltransfer::kind::ftp)
+        transfer.retrieve(address.host, download::curlftppath(address.requestpath), &file);
+    else
+        transfer.get(address.how, address.host, address.requestpath,
+                     vlngetrequestheader(address.host, address.requestpath).fieldlines(), &file);
+    if (!transfer.isfinished())
+        loop.exec();
+    file.close();
+
+    if (address.how != curltransfer::kind::ftp) {
+        if (const auto location = download::redirecttarget(transfer.statuscode(), transfer.fields())) {
+            deletefileobj(file);
+            fetchtofile(*location, target, minbytes, followed + 1);
+            return;
+        }
+    }
+    // A broken or truncated transfer, or an error answer, is no download
+    // whatever its size.
+    const bool httperror = address.how != curltransfer::kind::ftp && transfer.statuscode() >= 400;
+    if (!transfer.completed() || httperror) {
+        deletefileobj(file);
+        showdownloadfailure(url);
+        return;
+    }
+    if (file.size() <= download::refreshscanlimit && file.open(QIODevice::ReadOnly)) {
+        const QString refresh = download::refreshtarget(file.readAll());
+        file.close();
+        if (!refresh.isEmpty()) {
+            deletefileobj(file);
+            fetchtofile(refresh, target, minbytes, followed + 1);
+            return;
+        }
+    }
+    if (file.size() < qint64(minbytes) || !movetotarget(file.fileName(), target)) {
+        deletefileobj(file);
+        showdownloadfailure(url);
+        return;
+    }
+
+    pdesc4->clear();
+    pdesc3->clear();
+    pdesc2->clear();
+    pdesc1->clear();
+    tprogress->setValue(0);
+    if (testingdownload) {
+        printstatusline("exitstatus:downloadcomplete");
+        QCoreApplication::exit(0);
+        std::exit(0);
+    }
+}
+
+QString Drovalinte::fetchpagetext(const QString &url, int followed)
+{
+    using download::curltransfer;
+    if (followed > download::maxfollowed)
+        return {};
+    const download::fetchaddress address = download::fetchaddressof(url, true);
+    curltransfer transfer;
+    QEventLoop loop;
+    connect(&transfer, &curltransfer::done, &loop, &QEventLoop::quit);
+    transfer.get(address.how, address.host, address.requestpath,
+                 vlngetrequestheader(address.host, address.requestpath).fieldlines(), nullptr);
+    if (!transfer.isfinished())
+        loop.exec();
+    if (const auto location = download::redirecttarget(transfer.statuscode(), transfer.fields()))
+        return fetchpagetext(*location, followed + 1);
+    if (!transfer.completed() || transfer.statuscode() >= 400)
+        return {};
+    const QByteArray &body = transfer.body();
+    const qsizetype zero = body.indexOf('\0');
+    return QString::fromLatin1(zero < 0 ? body : body.left(zero));
+}
+
+void Drovalinte::showdownloadfailure(const QString &url)
+{
+    progresslayer->setEnabled(false);
+    progresslayer->hide();
+    rebootlayer->setEnabled(true);
+    rebootlayer->show();
+    rebootmsgtext->setText(tr("Download of %1 %2 from %3 failed. Please try downloading the ISO file "
+                              "from the website directly and supply it via the diskimage option.")
+                               .arg(chosendistro, chosenversion, url));
+    fetchfailed = true;
+    if (quitwhendone) {
+        printstatusline("exitstatus:downloadfailed");
+        QCoreApplication::exit(0);
+        std::exit(0);
+    }
+}

@@ -1,0 +1,73 @@
+// HTTP and FTP downloads: the request we send and the rules that decide what
+// a transfer's answer means.  The window's operations (fetchtofile,
+// fetchpagetext, showdownloadfailure) are members of Drovalinte.
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+#include <optional>
+
+#include "download/transfer.h"
+
+// An HTTP/1.1 GET with the fields "HOST", "User-Agent", "Accept" and
+// "Connection", in this order, and no others.
+class vlngetrequestheader
+{
+public:
+    vlngetrequestheader(const QString &host, const QByteArray &path);
+
+    const QByteArray &path() const { return requestpath; }
+    // The fields as "Name: value" lines, in order.
+    QList<QByteArray> fieldlines() const;
+    // The whole request as it goes out, ending with the empty line.
+    QByteArray toByteArray() const;
+
+private:
+    QByteArray requestpath;
+    QList<QPair<QByteArray, QByteArray>> fields;
+};
+
+namespace download {
+
+// Redirects and refreshes followed in a row before a download counts as
+// failed.
+constexpr int maxfollowed = 10;
+
+// Pages up to this size are scanned for an HTML refresh.
+constexpr qint64 refreshscanlimit = 4096;
+
+// Where and how one address is fetched.
+struct fetchaddress
+{
+    curltransfer::kind how = curltransfer::kind::http;
+    QString host;            // lower case, as the URL class reads it
+    QByteArray requestpath;  // the text after the authority, query included
+};
+
+// The path of an address as written (not decoded, not re-encoded): what
+// follows the authority, up to a fragment; "/" when nothing does.
+QByteArray requestpathof(const QString &url);
+
+// How fetchtofile reaches url: FTP for the scheme "ftp", TLS for "https",
+// plain HTTP on port 80 for anything else.  With httponly (page fetches)
+// "ftp" is spoken as HTTP too.
+fetchaddress fetchaddressof(const QString &url, bool httponly);
+
+// The path of an FTP address as the text that libcurl decodes back into
+// exactly path: the bytes that curl would read as URL syntax are escaped.
+QByteArray curlftppath(const QByteArray &path);
+
+// The "Location" value (field name in any case) of a 3xx answer, unchanged;
+// nothing for other answers and for a 3xx without one.
+std::optional<QString> redirecttarget(long status, const headerfields &fields);
+
+// The address of an HTML refresh in a downloaded file of at most
+// refreshscanlimit bytes: on the first line holding content="0;url= (or
+// else content='0;url=), the rest of that line up to the next quote of the
+// same kind.  Empty when there is none.
+QString refreshtarget(const QByteArray &content);
+
+} // namespace download
