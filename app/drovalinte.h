@@ -15,8 +15,8 @@
 #include <QWidget>
 
 #include "ui_drovalinte.h"
-#include "install/menureaders.h"
 #include "install/archive.h"
+#include "install/menureaders.h"
 
 // The key=value pairs of the command line, in command-line order.
 using OptionPairs = QList<QPair<QString, QString>>;
@@ -112,8 +112,21 @@ public:
 
     // app/options.cpp: window preparation, tool look-up, command-line keys
     bool preparemainform(OptionPairs optionpairs);
+    void resetrunflags();
+    void lookuptools();
+    QString requirecommand(const QString &program, const QString &mode, const QString &package);
+    // Applies one command-line pair; answers true when it asked for an
+    // unattended install, which ends the option handling.
+    bool applyoption(const QString &key, const QString &value, bool &hidecustom);
+    void choosediskimage(const QString &imagetype, const QString &path);
+    void hidedistrosource();
+    void hidecustomsource();
+    [[noreturn]] void printlistandexit(class QComboBox *box, int first);
 
     // app/validation.cpp: the OK button's checks
+    // Runs the checks in order; at the first that fails shows its box and
+    // answers false.
+    bool checkform();
 
     // app/progress.cpp: progress page, copy with progress, prompts
     // (the step marks and the copy thread are in app/progress.h)
@@ -208,9 +221,11 @@ public:
     bootcfg::menureaderhooks menudefaults();
 
     // install/extraction.cpp: the ISO and rescue extraction steps
-    void extractiso(const QString &imagepath);
+    // unwraplevel counts the images unwrapped on the way to this one.
+    void extractiso(const QString &imagepath, int unwraplevel = 0);
     void extractrescueiso(const QString &imagepath);
-    void unwrapmember(const QString &member, const QString &imagepath);
+    void unwrapmember(const QString &member, const QString &imagepath, int unwraplevel);
+    void markextractionstep();
     void writelistfile(const QString &name, const QStringList &lines);
 
     // install/usbinstall.cpp: USB boot-loader set-up
@@ -249,7 +264,7 @@ public:
 
     // download/installrun.cpp: the install run's first stage
     void gatherbootfiles();
-    void preparetargets();
+    bool preparetargets();
     void diskimagesource();
     void manualsource();
     void distributionsource();
@@ -260,8 +275,21 @@ public:
     QString downloadediso;  // temporary file that receives a downloaded ISO image
 
     // download/fetch.cpp: HTTP and FTP downloads
+    // (the transfer rules and the request header are in download/fetch.h)
+    // followed counts the redirects and refreshes taken so far in one chain.
+    void fetchtofile(const QString &url, const QString &target, int minbytes, int followed = 0);
+    QString fetchpagetext(const QString &url, int followed = 0);
+    void showdownloadfailure(const QString &url);
 
     // download/mirrorsearch.cpp: directory listings and mirror search
+    // (link extraction, scoring and nDirListStor are in download/mirrorsearch.h)
+    QString searchremotedirs(const QStringList &dirs, int minbytes, int maxbytes,
+                             const QList<QRegularExpression> &regexes);
+    QPair<QString, int> searchremotedir(QString dir, int minbytes, int maxbytes,
+                                        const QList<QRegularExpression> &regexes);
+    QStringList listremotedir(QString dir, int minbytes, int maxbytes);
+    QStringList listftpdir(const QString &dir, int minbytes, int maxbytes);
+    QStringList listpagelinks(const QString &dir);
 
     // download/recipes.cpp: the distribution recipes
     void runrecipechain();

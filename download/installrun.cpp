@@ -1,0 +1,214 @@
+#include "download/installrun.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "app/drovalinte.h"
+#include "app/fileroutines.h"
+#include "install/drives.h"
+
+namespace installrun {
+
+versionflags splitversion(QString version)
+{
+    versionflags flags;
+    const auto take = [&version](const char *suffix) {
+        const QString s = QLatin1String(suffix);
+        if (!version.contains(s))
+            return false;
+        version.remove(s);
+        return true;
+    };
+    flags.live = take("_Live");
+    flags.netinstall = take("_NetInstall");
+    flags.hdmedia = take("_HdMedia");
+    flags.x64 = take("_x64");
+    flags.version = version;
+    return flags;
+}
+
+QString versionkeyof(const QString &version)
+{
+    return version.toLower();
+}
+
+bool isremotepath(const QString &path)
+{
+    return path.startsWith(QLatin1String("http://")) || path.startsWith(QLatin1String("ftp://"));
+}
+
+QString kernelfileontarget(const QString &targetdrive, const QString &targetpath, const QString &kernelpath)
+{
+    if (kernelpath.endsWith(QLatin1String("/vlnkern")))
+        return targetpath + QStringLiteral("vlnkern");
+    const QString below = QDir::fromNativeSeparators(kernelpath).section(QLatin1Char('/'), 1);
+    return below.isEmpty() ? QString() : targetdrive + below;
+}
+
+} // namespace installrun
+
+// ---- the window's members -------------------------------------------------
+
+namespace {
+
+constexpr int minimumdownload = 524288;
+
+} // namespace
+
+void Drovalinte::gatherbootfiles()
+{
+    currentmarker = tr("(Current)");
+    donemarker = tr("(Done)");
+    firstlayer->setEnabled(false);
+    firstlayer->hide();
+    secondlayer->setEnabled(true);
+    secondlayer->show();
+    rebootlayer->setEnabled(false);
+    rebootlayer->hide();
+    progresslayer->setEnabled(true);
+    progresslayer->show();
+    makestepcurrent(sdesc1);
+    tprogress->setValue(0);
+
+    if (!preparetargets()) {
+        // Nothing may be written anywhere: the target has no place.
+        persistencemb = 0;
+        finishinstall();
+        return;
+    }
+
+    if (radioFloppy->isChecked())
+        diskimagesource();
+    else if (radioManual->isChecked())
+        manualsource();
+    else if (radioDistro->isChecked())
+        distributionsource();
+    installruntail();
+}
+
+bool Drovalinte::preparetargets()
+{
+    installtype = typeselect->currentText();
+    targetdrive = driveselect->currentText();
+    persistencemb = persistencevalue->value();
+    QString bootsubdirprefix;
+    QString targetsubdir;
+    downloadediso = uniquetempname(tempdir, QStringLiteral("iso"));
+
+    if (installtype == tr("Hard Disk")) {
+        const QString bootdevice = deviceofmount(QStringLiteral("/boot"));
+        targetsubdir = QStringLiteral("boot/");
+        if (bootdevice == drives::notfound) {
+            bootsubdirprefix = QStringLiteral("boot/");
+            targetpartition = deviceofmount(QStringLiteral("/"));
+        } else {
+            targetpartition = bootdevice;
+        }
+        rootidentifier = devidentifier(targetpartition);
+    }
+    if (installtype == tr("USB Drive")) {
+        targetpartition = driveselect->currentText();
+        rootidentifier = devidentifier(targetpartition);
+        const QString mountpoint = mountpointof(targetpartition);
+        if (mountpoint == drives::notmounted) {
+            reportfailedstep(tr("Finding where %1 is mounted (it is not mounted)").arg(targetpartition));
+            return false;
+        }
+        targetdrive = mountpoint + QStringLiteral("/");
+    }
+    targetdisk = drives::wholedisk(targetpartition);
+
+    kernelkeyword = QStringLiteral("kernel");
+    kernelpath = QStringLiteral("/%1vlnkern").arg(bootsubdirprefix);
+    initrdkeyword = QStringLiteral("initrd");
+    initrdoptkeyword = QStringLiteral("initrd=");
+    initrdpath = QStringLiteral("/%1vlninit").arg(bootsubdirprefix);
+
+    targetpath = QDir::toNativeSeparators(targetdrive + targetsubdir);
+    if (!QDir(targetpath).exists())
+        QDir().mkpath(targetpath);
+    for (const char *name : {"vlnkern", "vlninit"}) {
+        const QString path = targetpath + QLatin1String(name);
+        if (QFile::exists(path))
+            askoverwrite(path);
+    }
+    return true;
+}
+
+void Drovalinte::fetchorcopy(const QString &path, const QString &destination)
+{
+    if (installrun::isremotepath(path))
+        fetchtofile(path, destination, minimumdownload);
+    else
+        QFile::copy(path, destination);
+}
+
+void Drovalinte::diskimagesource()
+{
+    const QString path = FloppyPath->text();
+    if (diskimagetypeselect->currentText() == tr("Floppy")) {
+        writeresource(QStringLiteral("memdisk"), targetpath + QStringLiteral("vlnkern"));
+        fetchorcopy(path, targetpath + QStringLiteral("vlninit"));
+    }
+    if (diskimagetypeselect->currentText() == tr("ISO")) {
+        if (installrun::isremotepath(path)) {
+            fetchtofile(path, downloadediso, minimumdownload);
+            if (!fetchfailed)
+                extractiso(downloadediso);
+        } else {
+            extractiso(path);
+        }
+    }
+}
+
+void Drovalinte::manualsource()
+{
+    fetchorcopy(KernelPath->text(), targetpath + QStringLiteral("vlnkern"));
+    if (!InitrdPath->text().isEmpty())
+        fetchorcopy(InitrdPath->text(), targetpath + QStringLiteral("vlninit"));
+    kernelopts = OptionEnter->text();
+}
+
+void Drovalinte::distributionsource()
+{
+    chosendistro = distroselect->currentText();
+    const installrun::versionflags flags = installrun::splitversion(dverselect->currentText());
+    chosenversion = flags.version;
+    wantlive = flags.live;
+    wantnetinstall = flags.netinstall;
+    wanthdmedia = flags.hdmedia;
+    want64bit = flags.x64;
+    versionkey = installrun::versionkeyof(chosenversion);
+    archword.clear();
+    if (QCoreApplication::translate("customver", "iscustomver-no") == QLatin1String("iscustomver-yes"))
+        runcustomrecipes();
+    else
+        runrecipechain();
+}
+
+void Drovalinte::installruntail()
+{
+    if (fetchfailed)
+        return;
+    if (!sdesc1->text().contains(donemarker))
+        markstepdone(sdesc1);
+    if (sdesc2->text().contains(currentmarker))
+        markstepdone(sdesc2);
+    else
+        markstepdonedirectly(sdesc2);
+    makestepcurrent(sdesc3);
+    tprogress->setValue(0);
+    if (persistencemb > 0 && !issalt) {
+        kernelopts += QStringLiteral(" persistent");
+        for (QString &params : extraparams)
+            params += QStringLiteral(" persistent");
+    }
+    if (!hasnativecfg) {
+        const QString kernel = installrun::kernelfileontarget(targetdrive, targetpath, kernelpath);
+        if (kernel.isEmpty() || QFileInfo(kernel).size() == 0)
+            reportfailedstep(tr("Putting a kernel on the target (none was found or written)"));
+    }
+    installbootloader();
+}

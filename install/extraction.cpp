@@ -1,0 +1,328 @@
+#include "install/extraction.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTextStream>
+
+#include <algorithm>
+
+#include "app/drovalinte.h"
+#include "app/fileroutines.h"
+#include "install/kernelinitrd.h"
+#include "install/menureaders.h"
+
+namespace extraction {
+
+bool iscompressedimage(const archivelisting &listing)
+{
+    return listing.files.paths.size() == 1;
+}
+
+bool isrescueimage(const QStringList &files)
+{
+    return files.contains(QStringLiteral("rescue/KRD.VERSION"), Qt::CaseInsensitive);
+}
+
+QString wrappediso(const sizedfilelist &files, qint64 imagesize)
+{
+    const int count = files.paths.size();
+    if (count < 1 || count > 9 || imagesize <= 12)
+        return {};
+    static const QRegularExpression iso(QStringLiteral(".iso$"), QRegularExpression::CaseInsensitiveOption
+                                                                      | QRegularExpression::DotMatchesEverythingOption);
+    const quint64 threshold = quint64(imagesize >> 2) * 3;
+    for (int i = 0; i < count; ++i) {
+        if (iso.match(files.paths.at(i)).hasMatch())
+            return files.sizes.value(i) > threshold ? files.paths.at(i) : QString();
+    }
+    return {};
+}
+
+QString unwrapextension(const QString &member)
+{
+    return member.right(3);
+}
+
+namespace {
+
+bool liesunder(const QString &path, const QString &top)
+{
+    return path == top || path.startsWith(top + QLatin1Char('/'));
+}
+
+QString withouttop(const QString &path, const QString &top)
+{
+    return path.mid(top.size() + 1);
+}
+
+} // namespace
+
+layout layoutof(const archivelisting &listing)
+{
+    layout l;
+    l.destinations = listing.files.paths;
+    const QStringList &dirs = listing.directories;
+    if (dirs.isEmpty())
+        return l;
+    l.topdirname = *std::min_element(dirs.begin(), dirs.end(),
+                                     [](const QString &a, const QString &b) { return a.size() < b.size(); });
+    static const QStringList bootdirs{QStringLiteral("boot"),     QStringLiteral("syslinux"),
+                                      QStringLiteral("grub"),     QStringLiteral("isolinux"),
+                                      QStringLiteral("extlinux"), QStringLiteral("pxelinux")};
+    const auto under = [&l](const QString &path) { return liesunder(path, l.topdirname); };
+    l.redundanttopdir = !bootdirs.contains(l.topdirname) && std::all_of(dirs.begin(), dirs.end(), under)
+                        && std::all_of(l.destinations.begin(), l.destinations.end(), under);
+    if (!l.redundanttopdir) {
+        l.dirstocreate = dirs;
+        return l;
+    }
+    for (const QString &dir : dirs)
+        if (dir != l.topdirname)
+            l.dirstocreate << withouttop(dir, l.topdirname);
+    for (QString &name : l.destinations)
+        name = withouttop(name, l.topdirname);
+    return l;
+}
+
+const QStringList nativecfgcandidates{QStringLiteral("boot/syslinux/syslinux.cfg"),
+                                      QStringLiteral("syslinux/syslinux.cfg"), QStringLiteral("syslinux.cfg"),
+                                      QStringLiteral("isolinux.cfg"), QStringLiteral("extlinux.conf")};
+
+QStringList nativecfgpathsof(const QStringList &destinations)
+{
+    QStringList found;
+    for (const QString &candidate : nativecfgcandidates)
+        if (destinations.contains(candidate))
+            found << candidate;
+    return found;
+}
+
+QString saltrootof(const QStringList &directories, const QString &current)
+{
+    static const QRegularExpression modules(QStringLiteral("/modules$"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QStringList matching = directories.filter(modules);
+    if (matching.isEmpty())
+        return current;
+    QString root = matching.first();
+    root.replace(QRegularExpression(QStringLiteral("(.*)/modules")), QStringLiteral("\\1"));
+    return root;
+}
+
+sizedfilelist rescuebootfiles(const sizedfilelist &files)
+{
+    sizedfilelist boot;
+    for (int i = 0; i < files.paths.size(); ++i) {
+        if (files.paths.at(i).startsWith(QLatin1String("boot"), Qt::CaseInsensitive)) {
+            boot.paths << files.paths.at(i);
+            boot.sizes << files.sizes.value(i);
+        }
+    }
+    return boot;
+}
+
+QStringList rescuedirectories(const QStringList &directories)
+{
+    QStringList dirs;
+    for (const QString &dir : directories)
+        if (dir.startsWith(QLatin1String("boot"), Qt::CaseInsensitive))
+            dirs << dir;
+    return dirs << QStringLiteral("rescue");
+}
+
+QString rootedpath(const QString &path)
+{
+    const QString p = QDir::fromNativeSeparators(path);
+    return p.startsWith(QLatin1Char('/')) ? p : QLatin1Char('/') + p;
+}
+
+QStringList confinedpaths(const QStringList &paths)
+{
+    QStringList kept;
+    for (const QString &path : paths)
+        if (archive::isconfinedpath(path))
+            kept << path;
+    return kept;
+}
+
+QString listfiletext(const QStringList &lines)
+{
+    QString text;
+    for (const QString &line : lines)
+        text += line + QLatin1Char('\n');
+    return text;
+}
+
+QStringList createdpathlines(const QStringList &created)
+{
+    QStringList lines(created.crbegin(), created.crend());
+    return lines;
+}
+
+QStringList writtenfilelines(const QStringList &members, const QStringList &destinations,
+                             const QStringList &written)
+{
+    QStringList lines;
+    int next = 0;
+    for (int i = 0; i < members.size() && next < written.size(); ++i) {
+        if (members.at(i) == written.at(next)) {
+            lines << destinations.value(i);
+            ++next;
+        }
+    }
+    return lines;
+}
+
+} // namespace extraction
+
+// ---- the window's members -------------------------------------------------
+
+void Drovalinte::markextractionstep()
+{
+    if (!sdesc2->text().contains(currentmarker)) {
+        markstepdone(sdesc1);
+        makestepcurrent(sdesc2);
+    }
+    tprogress->setValue(0);
+}
+
+void Drovalinte::writelistfile(const QString &name, const QStringList &lines)
+{
+    QFile file(QDir::toNativeSeparators(targetpath + name));
+    deletefileobj(file);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
+        return;
+    QTextStream out(&file);
+    out << extraction::listfiletext(lines);
+}
+
+void Drovalinte::unwrapmember(const QString &member, const QString &imagepath, int unwraplevel)
+{
+    if (unwraplevel >= extraction::maxunwraplevels)
+        return;
+    randtmpfile unwrapped(tempdir, extraction::unwrapextension(member));
+    pdesc1->setText(tr("<b>Extracting compressed iso:</b> %1").arg(member));
+    extractone(member, unwrapped.fileName(), imagepath);
+    extractiso(unwrapped.fileName(), unwraplevel + 1);
+    // The laid-out image is no longer needed once its files are on the target.
+    deletefilepath(unwrapped.fileName());
+}
+
+void Drovalinte::extractiso(const QString &imagepath, int unwraplevel)
+{
+    markextractionstep();
+    const archivelisting listing = listarchive(imagepath);
+    const sizedfilelist &files = listing.files;
+    if (extraction::iscompressedimage(listing)) {
+        unwrapmember(files.paths.first(), imagepath, unwraplevel);
+        return;
+    }
+    if (extraction::isrescueimage(files.paths)) {
+        extractrescueiso(imagepath);
+        return;
+    }
+    const QString wrapped = extraction::wrappediso(files, QFileInfo(imagepath).size());
+    if (!wrapped.isEmpty()) {
+        unwrapmember(wrapped, imagepath, unwraplevel);
+        return;
+    }
+
+    const extraction::layout layout = extraction::layoutof(listing);
+    if (!listing.directories.isEmpty()) {
+        redundanttopdir = layout.redundanttopdir;
+        topdirname = layout.topdirname;
+    }
+
+    if (installtype == tr("USB Drive")) {
+        for (const QString &candidate : extraction::nativecfgcandidates)
+            deletefilepath(targetpath + candidate);
+        const QStringList found = extraction::nativecfgpathsof(layout.destinations);
+        if (!found.isEmpty()) {
+            hasnativecfg = true;
+            nativecfgpaths << found;
+        }
+    }
+
+    if (!hasnativecfg) {
+        kernelopts = getcfgkernelopts(imagepath, files.paths);
+        issalt = kernelopts == kernelinitrd::saltmarker;
+        if (issalt) {
+            saltroot = extraction::saltrootof(listing.directories, saltroot);
+            kernelkeyword = QStringLiteral("linux");
+            kernelopts.clear();
+            initrdpath.clear();
+            initrdtail.clear();
+            initrdkeyword.clear();
+            initrdoptkeyword.clear();
+        } else {
+            const menuentrylists entries = extractcfgentries(imagepath, files.paths);
+            extrakernels = entries.kernels;
+            extrainitrds = entries.initrds;
+            extratitles = entries.titles;
+            extraparams = entries.params;
+        }
+        extractkernel(imagepath, targetpath + QStringLiteral("vlnkern"), files);
+        if (!issalt)
+            extractinitrd(imagepath, targetpath + QStringLiteral("vlninit"), files);
+    }
+
+    const QStringList created = createsubdirs(targetdrive, extraction::confinedpaths(layout.dirstocreate));
+    writelistfile(QStringLiteral("vlnpathl.txt"), extraction::createdpathlines(created));
+    QStringList written;
+    if (!skipextraction)
+        written = extractmany(imagepath, targetdrive, files, layout.destinations);
+    writelistfile(QStringLiteral("vlnfilel.txt"),
+                  extraction::writtenfilelines(files.paths, layout.destinations, written));
+}
+
+void Drovalinte::extractrescueiso(const QString &imagepath)
+{
+    markextractionstep();
+    const archivelisting listing = listarchive(imagepath);
+    const sizedfilelist &files = listing.files;
+    kernelpath = extraction::rootedpath(locatekernel(imagepath, files));
+    initrdpath = extraction::rootedpath(locateinitrd(imagepath, files));
+    kernelopts = getcfgkernelopts(imagepath, files.paths);
+
+    extrakernels.clear();
+    extrainitrds.clear();
+    extratitles.clear();
+    extraparams.clear();
+    const menuentrylists entries = extractcfgentries(imagepath, files.paths);
+    for (int i = 0; i < entries.size(); ++i) {
+        if (entries.params.value(i).isEmpty())
+            continue;
+        extrakernels << entries.kernels.at(i);
+        extrainitrds << entries.initrds.value(i);
+        extratitles << entries.titles.value(i);
+        extraparams << entries.params.value(i);
+    }
+
+    const sizedfilelist bootfiles = extraction::rescuebootfiles(files);
+    const QStringList created =
+        createsubdirs(targetdrive, extraction::confinedpaths(extraction::rescuedirectories(listing.directories)));
+    writelistfile(QStringLiteral("vlnpathl.txt"), extraction::createdpathlines(created));
+    QStringList written = extractmany(imagepath, targetdrive, bootfiles, bootfiles.paths);
+
+    const QString marker = targetdrive + QStringLiteral("liveusb");
+    if (QFile::exists(marker)) {
+        if (askoverwrite(marker))
+            QFile(marker).open(QIODevice::WriteOnly);
+    } else {
+        written << marker;
+        QFile(marker).open(QIODevice::WriteOnly);
+    }
+
+    const QString copypath = targetdrive + QStringLiteral("rescue") + QDir::separator() + QStringLiteral("rescue.iso");
+    pdesc1->setText(QStringLiteral("Copying %1 to %2").arg(imagepath, copypath));
+    bool keep = false;
+    if (QFile::exists(copypath))
+        keep = !askoverwrite(copypath);
+    else
+        written << copypath;
+    if (!keep)
+        copywithprogress(imagepath, copypath);
+    writelistfile(QStringLiteral("vlnfilel.txt"), written);
+}

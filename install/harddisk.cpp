@@ -1,0 +1,473 @@
+#include "install/harddisk.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QSettings>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/drovalinte.h"
+#include "app/external.h"
+#include "app/progress.h"
+
+namespace harddisk {
+
+int drivelettervalue(QChar c)
+{
+    if (c.isLetter()) {
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            return c.unicode() - 'a';
+        if (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+            return c.unicode() - 'A';
+        return 999;
+    }
+    return c.isDigit() ? c.digitValue() - 1 : -2;
+}
+
+namespace {
+
+// a = 0, ..., z = 25, aa = 26, ... as the kernel names its sd/hd/vd disks.
+int disknumberofletters(const QString &letters)
+{
+    int n = 0;
+    for (QChar c : letters)
+        n = n * 26 + (c.unicode() - 'a' + 1);
+    return n - 1;
+}
+
+const QRegularExpression &lettereddisk()
+{
+    static const QRegularExpression re(QStringLiteral("^(?:/dev/)?(?:x?v|s|h)d([a-z]+)(\\d*)$"));
+    return re;
+}
+
+const QRegularExpression &numbereddisk()
+{
+    static const QRegularExpression re(
+        QStringLiteral("^(?:/dev/)?(?:mmcblk(\\d+)|nvme(\\d+)n\\d+|loop(\\d+))(?:p(\\d+))?$"));
+    return re;
+}
+
+} // namespace
+
+GrubDevice grubdevice(const QString &device)
+{
+    GrubDevice d;
+    QRegularExpressionMatch m = lettereddisk().match(device);
+    if (m.hasMatch()) {
+        d.disk = disknumberofletters(m.captured(1));
+        d.partition = m.captured(2).isEmpty() ? 0 : m.captured(2).toInt();
+        return d;
+    }
+    m = numbereddisk().match(device);
+    if (m.hasMatch()) {
+        for (int group = 1; group <= 3; ++group)
+            if (m.hasCaptured(group))
+                d.disk = m.captured(group).toInt();
+        d.partition = m.hasCaptured(4) ? m.captured(4).toInt() : 0;
+        return d;
+    }
+    if (device.size() >= 2) {
+        d.disk = drivelettervalue(device.at(device.size() - 2));
+        d.partition = drivelettervalue(device.at(device.size() - 1)) + 1;
+    }
+    return d;
+}
+
+namespace {
+
+QString rootspec(const QString &device, int firstpartition)
+{
+    const GrubDevice d = grubdevice(device);
+    if (d.partition <= 0)
+        return QStringLiteral("(hd%1)").arg(d.disk);
+    return QStringLiteral("(hd%1,%2)").arg(d.disk).arg(d.partition - 1 + firstpartition);
+}
+
+QString blankedcontrols(QString text)
+{
+    for (QChar &c : text)
+        if (c.category() == QChar::Other_Control)
+            c = QLatin1Char(' ');
+    return text;
+}
+
+bool issafewordchar(QChar c)
+{
+    static const QString extra = QStringLiteral("_./:=,+-@%~^");
+    return (c.unicode() < 128 && c.isLetterOrNumber()) || extra.contains(c);
+}
+
+QString singlequoted(const QString &word)
+{
+    QString quoted = word;
+    quoted.replace(QLatin1Char('\''), QLatin1String("'\\''"));
+    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
+}
+
+QString joined(const QStringList &parts)
+{
+    return parts.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+QString grub2rootspec(const QString &device)
+{
+    return rootspec(device, 1);
+}
+
+QString grubrootspec(const QString &device)
+{
+    return rootspec(device, 0);
+}
+
+QString grub2quotedtitle(const QString &title)
+{
+    QString text = blankedcontrols(title);
+    text.remove(QLatin1Char('^'));
+    QString quoted;
+    for (QChar c : text) {
+        if (c == QLatin1Char('\\') || c == QLatin1Char('"') || c == QLatin1Char('$'))
+            quoted += QLatin1Char('\\');
+        quoted += c;
+    }
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+QString grub2words(const QString &text)
+{
+    const auto harmless = [](const QString &s) {
+        for (QChar c : s)
+            if (c != QLatin1Char(' ') && !issafewordchar(c))
+                return false;
+        return true;
+    };
+    if (harmless(text))
+        return text;
+    QStringList words = blankedcontrols(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (QString &word : words)
+        if (!harmless(word))
+            word = singlequoted(word);
+    return joined(words);
+}
+
+QString legacyline(const QString &text)
+{
+    QString line = text;
+    line.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    line.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return line;
+}
+
+QStringList grub2entrylines(const Entries &e, const QString &root)
+{
+    QString keyword = e.kernelkeyword;
+    keyword.replace(QLatin1String("kernel"), QLatin1String("linux"));
+    const QString setroot = QStringLiteral("\tset root=") + root;
+    QStringList lines{QString(), QString(), QStringLiteral("menuentry \"Drovalinte\" {"), setroot,
+                      QLatin1Char('\t') + joined({keyword, grub2words(e.kernelkind), grub2words(e.kernelpath),
+                                                  grub2words(e.kernelopts)}),
+                      QLatin1Char('\t') + joined({e.initrdkeyword, grub2words(e.initrdpath), grub2words(e.initrdtail)}),
+                      QStringLiteral("}")};
+    for (int i = 0; i < e.titles.size(); ++i) {
+        lines << QString() << QStringLiteral("menuentry %1 {").arg(grub2quotedtitle(e.titles.at(i))) << setroot
+              << QStringLiteral("\tlinux ") + grub2words(e.kernels.value(i)) + QLatin1Char(' ')
+                     + grub2words(e.params.value(i))
+              << QStringLiteral("\tinitrd ") + grub2words(e.initrds.value(i)) << QStringLiteral("}");
+    }
+    return lines;
+}
+
+QStringList legacyentrylines(const Entries &e, const QString &root)
+{
+    const QString rootline = QStringLiteral("root ") + root;
+    QStringList lines{QString(), QString(), QStringLiteral("title Drovalinte"), rootline,
+                      legacyline(joined({e.kernelkeyword, e.kernelkind, e.kernelpath, e.kernelopts})),
+                      legacyline(joined({e.initrdkeyword, e.initrdpath, e.initrdtail})), QStringLiteral("boot")};
+    for (int i = 0; i < e.titles.size(); ++i) {
+        QString title = e.titles.at(i);
+        title.remove(QLatin1Char('^'));
+        lines << QString() << QStringLiteral("title ") + legacyline(title) << rootline
+              << legacyline(QStringLiteral("kernel ") + e.kernels.value(i) + QLatin1Char(' ') + e.params.value(i))
+              << legacyline(QStringLiteral("initrd ") + e.initrds.value(i)) << QStringLiteral("boot");
+    }
+    return lines;
+}
+
+namespace {
+
+QRegularExpression wholeline(const char *pattern)
+{
+    return QRegularExpression(QRegularExpression::anchoredPattern(QLatin1String(pattern)),
+                              QRegularExpression::CaseInsensitiveOption
+                                  | QRegularExpression::DotMatchesEverythingOption
+                                  | QRegularExpression::UseUnicodePropertiesOption);
+}
+
+} // namespace
+
+QStringList withgrub2timeout(QStringList lines)
+{
+    static const QRegularExpression timeout = wholeline("\\s{0,}set\\s{1,}timeout=\\d{1,}.{0,}");
+    for (QString &line : lines) {
+        if (timeout.match(line).hasMatch()) {
+            line = QStringLiteral("set timeout=15");
+            break;
+        }
+    }
+    return lines;
+}
+
+QStringList withlegacymenu(QStringList lines)
+{
+    static const QRegularExpression hidden = wholeline("\\s{0,}hiddenmenu.{0,}");
+    static const QRegularExpression timeout = wholeline("\\s{0,}timeout\\s{1,}\\d{1,}.{0,}");
+    bool hiddendone = false;
+    bool timeoutdone = false;
+    for (QString &line : lines) {
+        if (!hiddendone && hidden.match(line).hasMatch()) {
+            line = QStringLiteral("#hiddenmenu");
+            hiddendone = true;
+        } else if (!timeoutdone && timeout.match(line).hasMatch()) {
+            line = QStringLiteral("timeout\t\t15");
+            timeoutdone = true;
+        }
+    }
+    return lines;
+}
+
+QStringList configlines(const QByteArray &content)
+{
+    QStringList lines = QString::fromLatin1(content).split(QLatin1Char('\n'));
+    if (lines.last().isEmpty())
+        lines.removeLast();
+    for (QString &line : lines)
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+    return lines;
+}
+
+QByteArray configcontent(const QStringList &oldlines, const QStringList &appended)
+{
+    QByteArray content;
+    for (const QString &line : oldlines)
+        content += line.toLatin1() + '\n';
+    for (const QString &line : appended)
+        content += line.toLocal8Bit() + '\n';
+    return content;
+}
+
+namespace {
+
+// Writes content beside path and renames it over path once it is on disk.
+QString replacefile(const QString &path, const QByteArray &content)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
+        return file.errorString();
+    return {};
+}
+
+QString readfile(const QString &path, QByteArray *content)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return file.errorString();
+    *content = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return file.errorString();
+    return {};
+}
+
+} // namespace
+
+QString rewritewithbackup(const QString &path, const std::function<QStringList(const QStringList &)> &adapt,
+                          const QStringList &appended)
+{
+    QByteArray old;
+    const bool existed = QFile::exists(path);
+    const QFileDevice::Permissions permissions = QFileInfo(path).permissions();
+    if (existed) {
+        if (QString why = readfile(path, &old); !why.isEmpty())
+            return why;
+        const QString backup = path + QStringLiteral(".bak");
+        if (QString why = replacefile(backup, old); !why.isEmpty())
+            return why;
+        QByteArray saved;
+        if (QString why = readfile(backup, &saved); !why.isEmpty())
+            return why;
+        if (saved != old)
+            return QStringLiteral("the backup copy differs from the original");
+    }
+    if (QString why = replacefile(path, configcontent(adapt(configlines(old)), appended)); !why.isEmpty())
+        return why;
+    if (existed)
+        QFile::setPermissions(path, permissions);
+    return {};
+}
+
+} // namespace harddisk
+
+// ---- the window's members -------------------------------------------------
+
+namespace {
+
+const QString grub2cfg = QStringLiteral("/boot/grub/grub.cfg");
+const QString menulst = QStringLiteral("/boot/grub/menu.lst");
+
+void printstatus(const char *line)
+{
+    std::fputs(line, stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+void Drovalinte::installbootloader()
+{
+    if (installtype == tr("Hard Disk"))
+        installtoharddisk();
+    if (installtype == tr("USB Drive") && !installtousb())
+        reportfailedstep(usbinstallfailure);
+    finishinstall();
+}
+
+void Drovalinte::installtoharddisk()
+{
+    tprogress->setValue(tprogress->maximum() / 3);
+    if (QFile::exists(grub2cfg)) {
+        pdesc1->setText(tr("Configuring grub2 on %1").arg(targetpartition));
+        setupgrub2cfg();
+        if (!QFile::exists(menulst)) {
+            writeinstallrecord();
+            return;
+        }
+    }
+    pdesc1->setText(tr("Configuring grub on %1").arg(targetpartition));
+    setupgrublegacycfg();
+    writeinstallrecord();
+}
+
+static harddisk::Entries entriesof(const Drovalinte &w)
+{
+    return {w.kernelkeyword, w.kernelkind, w.kernelpath,   w.kernelopts,  w.initrdkeyword, w.initrdpath,
+            w.initrdtail,    w.extrakernels, w.extrainitrds, w.extratitles, w.extraparams};
+}
+
+void Drovalinte::setupgrub2cfg()
+{
+    const QString why = harddisk::rewritewithbackup(grub2cfg, harddisk::withgrub2timeout,
+                                                    harddisk::grub2entrylines(entriesof(*this),
+                                                                              grub2rootspec(targetpartition)));
+    if (!why.isEmpty())
+        reportfailedstep(tr("Adding the boot entries to %1 (%2)").arg(grub2cfg, why));
+}
+
+void Drovalinte::setupgrublegacycfg()
+{
+    const QString why = harddisk::rewritewithbackup(menulst, harddisk::withlegacymenu,
+                                                    harddisk::legacyentrylines(entriesof(*this),
+                                                                               grubrootspec(targetpartition)));
+    if (!why.isEmpty())
+        reportfailedstep(tr("Adding the boot entries to %1 (%2)").arg(menulst, why));
+}
+
+void Drovalinte::writeinstallrecord()
+{
+    QSettings record(QSettings::SystemScope, QStringLiteral("Drovalinte"));
+    record.setValue(QStringLiteral("Location"), QStringLiteral("/"));
+    record.sync();
+}
+
+QString Drovalinte::grub2rootspec(const QString &device)
+{
+    return harddisk::grub2rootspec(device);
+}
+
+QString Drovalinte::grubrootspec(const QString &device)
+{
+    return harddisk::grubrootspec(device);
+}
+
+int Drovalinte::diskindexofdev(const QString &device)
+{
+    return harddisk::grubdevice(device).disk;
+}
+
+int Drovalinte::partindexofdev(const QString &device)
+{
+    return harddisk::grubdevice(device).partition - 1;
+}
+
+int Drovalinte::drivelettervalue(QChar letter)
+{
+    return harddisk::drivelettervalue(letter);
+}
+
+void Drovalinte::reportfailedstep(const QString &step)
+{
+    failedsteps << step;
+}
+
+void Drovalinte::makepersistencefile()
+{
+    pdesc1->setText(tr("Setting up persistence"));
+    tprogress->setMaximum(persistencemb);
+    tprogress->setValue(0);
+    QString name = QStringLiteral("casper-rw");
+    if (issalt && !saltroot.isEmpty()) {
+        createsubdirs(targetpath, {saltroot + QStringLiteral("/persistence")});
+        name = QStringLiteral("%1/persistence/%1.save").arg(saltroot);
+    }
+    const QString path = targetpath + name;
+    deletefilepath(path);
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly)) {
+        const QByteArray block(1048576, '\0');
+        for (int i = 0; i < persistencemb; ++i) {
+            tprogress->setValue(i);
+            if (file.write(block) != block.size())
+                break;
+        }
+        tprogress->setValue(tprogress->maximum());
+        file.close();
+    }
+    runexternal(mke2fstool, {QStringLiteral("-F"), path});
+}
+
+void Drovalinte::finishinstall()
+{
+    tprogress->setValue(tprogress->maximum() * 2 / 3);
+    pdesc1->setText(tr("Syncing filesystems"));
+    runexternal(QStringLiteral("sync"));
+    if (persistencemb > 0)
+        makepersistencefile();
+    pdesc1->clear();
+    progresslayer->setEnabled(false);
+    progresslayer->hide();
+    rebootlayer->setEnabled(true);
+    rebootlayer->show();
+    const bool failed = !failedsteps.isEmpty();
+    if (failed) {
+        sdesc3->setText(progress::markdone(sdesc3->text(), currentmarker, tr("(Failed)")));
+        rebootmsgtext->setText(tr("The installation did not complete. Failed: %1").arg(failedsteps.join(QStringLiteral("; "))));
+    } else {
+        sdesc3->setText(progress::markdone(sdesc3->text(), currentmarker, donemarker));
+        sdesc4->setText(progress::markcurrent(sdesc4->text(), currentmarker));
+        if (installtype == tr("Hard Disk"))
+            rebootmsgtext->setText(tr("After rebooting, select the Drovalinte menu entry to boot.%1").arg(rebootnote));
+        if (installtype == tr("USB Drive"))
+            rebootmsgtext->setText(tr("After rebooting, select the USB boot option in the BIOS boot menu.%1").arg(rebootnote));
+    }
+    if (quitwhendone) {
+        printstatus(failed ? "exitstatus:failed" : "exitstatus:success");
+        QCoreApplication::exit(failed ? 1 : 0);
+        std::exit(failed ? 1 : 0);
+    }
+}

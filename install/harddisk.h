@@ -1,0 +1,106 @@
+// The hard-disk boot-loader set-up: menu entries added to the host's GRUB 2
+// ("/boot/grub/grub.cfg") and GRUB legacy ("/boot/grub/menu.lst")
+// configurations, and the GRUB names of the target partition.
+//
+// The window's members (installtoharddisk, setupgrub2cfg, finishinstall)
+// read the install state and touch the host's files; everything that turns
+// text into text is here, so tests can check it with tables.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace harddisk {
+
+// A device as GRUB counts it: disk number from 0, partition number from 1
+// (0 for a whole disk).  disk is -1 when the name cannot be read.
+struct GrubDevice
+{
+    int disk = -1;
+    int partition = 0;
+};
+
+// Letter value of a drive letter: a-z and A-Z give 0-25, any other letter
+// 999; a digit gives its value minus 1 ("1" -> 0), anything else -2.
+int drivelettervalue(QChar c);
+
+// The GRUB view of a device name.  sdX/hdX/vdX/xvdX names take the disk from
+// their letters (a = 0, ..., z = 25, aa = 26) and the partition from the
+// trailing number, however many digits it has; mmcblkNpM, nvmeXnYpM and
+// loopNpM take disk N (X) and partition M.  Other names fall back to the
+// old rule: the disk from the second-to-last character, the partition from
+// the last.
+GrubDevice grubdevice(const QString &device);
+
+// "(hdD,P)" for GRUB 2 (partitions counted from 1) and for GRUB legacy
+// (counted from 0); a whole disk is "(hdD)".
+QString grub2rootspec(const QString &device);
+QString grubrootspec(const QString &device);
+
+// A text as one GRUB 2 double-quoted word: "^" dropped (the menu hotkey mark
+// of syslinux titles), line breaks and other control characters turned into
+// blanks, and \, " and $ escaped, so the word can neither end early nor
+// expand a variable.
+QString grub2quotedtitle(const QString &title);
+
+// A text of blank-separated words for a GRUB 2 command line.  Returned as it
+// stands when every character is harmless; otherwise each word that holds
+// anything but letters, digits and _ . / : = , + - @ % ~ ^ is put in single
+// quotes ('\'' for a quote inside), so no ;, }, quote, $ or line break of
+// the text can end the command or add one.  GRUB hands the words to the
+// kernel without the quotes.
+QString grub2words(const QString &text);
+
+// A text for one line of menu.lst: line breaks become blanks, since GRUB
+// legacy reads a command up to the end of its line.
+QString legacyline(const QString &text);
+
+// The main entry and the image's own entries of an install.
+struct Entries
+{
+    QString kernelkeyword, kernelkind, kernelpath, kernelopts;
+    QString initrdkeyword, initrdpath, initrdtail;
+    QStringList kernels, initrds, titles, params; // parallel lists
+};
+
+// The lines appended to grub.cfg: two empty lines, the "Drovalinte" entry,
+// then one entry per image entry, each after an empty line.  "kernel" in the
+// keyword becomes "linux".
+QStringList grub2entrylines(const Entries &entries, const QString &rootspec);
+
+// The same for menu.lst, with "title", "root" and "boot" lines.
+QStringList legacyentrylines(const Entries &entries, const QString &rootspec);
+
+// grub.cfg lines with the first "set timeout=N" line (any indentation, any
+// case) replaced by "set timeout=15".
+QStringList withgrub2timeout(QStringList lines);
+
+// menu.lst lines with the first "hiddenmenu" line commented out and the first
+// "timeout N" line replaced by "timeout", two tabs and "15".
+QStringList withlegacymenu(QStringList lines);
+
+// A configuration's lines as read: split at line feeds, a carriage return
+// before one dropped, no empty last line for a final line feed.  Decoded as
+// Latin-1, so that configlines and configcontent give back the host's bytes
+// unchanged whatever their encoding.
+QStringList configlines(const QByteArray &content);
+
+// The new content: the (adapted) old lines and the appended lines, each
+// ended by a line feed; the appended lines in the locale's encoding.
+QByteArray configcontent(const QStringList &oldlines, const QStringList &appended);
+
+// Rewrites the configuration at path, keeping the host's file safe: its
+// bytes are first saved as path + ".bak" (written beside it, synced, read
+// back and compared byte for byte, then renamed into place), and only then
+// is the new content, adapt(old lines) followed by appended, written beside
+// the file and renamed over it.  Answers an empty text on success, otherwise
+// what went wrong, and the file itself is then unchanged.  A missing file is
+// read as empty and gets no backup.
+QString rewritewithbackup(const QString &path,
+                          const std::function<QStringList(const QStringList &)> &adapt,
+                          const QStringList &appended);
+
+} // namespace harddisk

@@ -1,0 +1,121 @@
+// The install run's rules: version flags, remote paths, where the kernel
+// lies, and the recipe chain.
+#include <QSet>
+#include <QtTest>
+
+#include "app/catalogue.h"
+#include "download/installrun.h"
+#include "download/recipes.h"
+#include "support/testsupport.h"
+
+using namespace installrun;
+
+class tst_installrunrules : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void versions_data();
+    void versions();
+    void remote_data();
+    void remote();
+    void kernelfile_data();
+    void kernelfile();
+    void chainmatchescatalogue();
+};
+
+void tst_installrunrules::versions_data()
+{
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<QString>("rest");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("flags"); // l n h x
+    QTest::newRow("hdmedia x64") << "12.04_HdMedia_x64" << "12.04" << "12.04" << "--hx";
+    QTest::newRow("live desktop x64") << "Latest_Live_Fluxbox_x64" << "Latest_Fluxbox" << "latest_fluxbox"
+                                      << "l--x";
+    QTest::newRow("netinstall") << "Stable_NetInstall" << "Stable" << "stable" << "-n--";
+    QTest::newRow("plain") << "Rawhide" << "Rawhide" << "rawhide" << "----";
+    QTest::newRow("case-sensitive") << "6_live_X64" << "6_live_X64" << "6_live_x64" << "----";
+    QTest::newRow("every occurrence") << "a_x64_x64" << "a" << "a" << "---x";
+    QTest::newRow("anywhere") << "_Livex_Live" << "x" << "x" << "l---";
+}
+
+void tst_installrunrules::versions()
+{
+    QFETCH(QString, version);
+    QFETCH(QString, rest);
+    QFETCH(QString, key);
+    QFETCH(QString, flags);
+    const versionflags v = splitversion(version);
+    QCOMPARE(v.version, rest);
+    QCOMPARE(versionkeyof(v.version), key);
+    const QString got = QString(v.live ? "l" : "-") + (v.netinstall ? "n" : "-") + (v.hdmedia ? "h" : "-")
+                        + (v.x64 ? "x" : "-");
+    QCOMPARE(got, flags);
+}
+
+void tst_installrunrules::remote_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("expected");
+    QTest::newRow("http") << "http://host/a.iso" << true;
+    QTest::newRow("ftp") << "ftp://host/a.iso" << true;
+    QTest::newRow("capitals are local") << "HTTP://host/a.iso" << false;
+    QTest::newRow("https is local") << "https://host/a.iso" << false;
+    QTest::newRow("local") << "/srv/a.iso" << false;
+    QTest::newRow("not at the start") << "/x/http://a" << false;
+}
+
+void tst_installrunrules::remote()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, expected);
+    QCOMPARE(isremotepath(path), expected);
+}
+
+void tst_installrunrules::kernelfile_data()
+{
+    QTest::addColumn<QString>("drive");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("kernel");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("usb") << "/media/stick/" << "/media/stick/" << "/vlnkern" << "/media/stick/vlnkern";
+    QTest::newRow("hard disk, /boot on /") << "/" << "/boot/" << "/boot/vlnkern" << "/boot/vlnkern";
+    QTest::newRow("hard disk, /boot apart") << "/" << "/boot/" << "/vlnkern" << "/boot/vlnkern";
+    QTest::newRow("rescue kernel") << "/media/stick/" << "/media/stick/" << "/boot/rescue"
+                                   << "/media/stick/boot/rescue";
+    QTest::newRow("rescue without kernel") << "/media/stick/" << "/media/stick/" << "/" << "";
+}
+
+void tst_installrunrules::kernelfile()
+{
+    QFETCH(QString, drive);
+    QFETCH(QString, path);
+    QFETCH(QString, kernel);
+    QFETCH(QString, expected);
+    QCOMPARE(kernelfileontarget(drive, path, kernel), expected);
+}
+
+void tst_installrunrules::chainmatchescatalogue()
+{
+    const QList<recipes::chainentry> &chain = recipes::chain();
+    QCOMPARE(chain.size(), 43);
+    QCOMPARE(chain.first().distribution, QStringLiteral("Arch Linux"));
+    QCOMPARE(chain.at(16).distribution, QStringLiteral("Kaspersky Rescue Disk"));
+    QCOMPARE(chain.at(17).distribution, QStringLiteral("Gujin"));
+    QCOMPARE(chain.last().distribution, QStringLiteral("3CX"));
+    QSet<QString> names;
+    for (const recipes::chainentry &entry : chain) {
+        QVERIFY(entry.recipe != nullptr);
+        names << entry.distribution;
+    }
+    QCOMPARE(names.size(), 43);
+    // Every catalogue name has its recipe, and the chain has no other.
+    QSet<QString> catalogued;
+    for (const catalogue::Entry &entry : catalogue::entries())
+        catalogued << QString::fromUtf8(entry.name);
+    QCOMPARE(names, catalogued);
+}
+
+DROVALINTE_TEST_MAIN(tst_installrunrules, 0)
+#include "tst_installrunrules.moc"

@@ -1,0 +1,290 @@
+// The hard-disk GRUB entries: device notation, the appended text, the
+// adapted host lines, quoting of image texts, and the backup-first rewrite.
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "install/harddisk.h"
+#include "support/testsupport.h"
+
+using namespace harddisk;
+
+namespace {
+
+Entries mainentry()
+{
+    Entries e;
+    e.kernelkeyword = QStringLiteral("kernel");
+    e.kernelpath = QStringLiteral("/boot/vlnkern");
+    e.kernelopts = QStringLiteral("root=UUID=1234 quiet");
+    e.initrdkeyword = QStringLiteral("initrd");
+    e.initrdpath = QStringLiteral("/boot/vlninit");
+    return e;
+}
+
+// Runs grub-script-check on a configuration text; answers its exit code.
+int grubscriptcheck(const QByteArray &text)
+{
+    QTemporaryDir dir;
+    QFile file(dir.filePath(QStringLiteral("grub.cfg")));
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size())
+        return -1;
+    file.close();
+    return testsupport::run(QStringLiteral("grub-script-check"), {file.fileName()});
+}
+
+// What GRUB reads as bare text in a line: the line without its single-quoted
+// parts and its double-quoted parts (where a backslash escapes the next
+// character).
+QString barepart(const QString &line)
+{
+    QString bare;
+    QChar quote;
+    for (int i = 0; i < line.size(); ++i) {
+        const QChar c = line.at(i);
+        if (quote.isNull()) {
+            if (c == QLatin1Char('\\') || c == QLatin1Char('\'') || c == QLatin1Char('"'))
+                quote = c;
+            else
+                bare += c;
+        } else if (quote == QLatin1Char('\\')) {
+            quote = QChar();
+        } else if (c == quote) {
+            quote = QChar();
+        } else if (quote == QLatin1Char('"') && c == QLatin1Char('\\')) {
+            ++i;
+        } else if (quote == QLatin1Char('"') && c == QLatin1Char('$')) {
+            bare += c; // a variable would expand inside double quotes
+        }
+    }
+    return bare;
+}
+
+} // namespace
+
+class tst_grubentries : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void notation_data();
+    void notation();
+    void drivelettervalues();
+    void grub2text();
+    void legacytext();
+    void grub2timeout_data();
+    void grub2timeout();
+    void legacymenu();
+    void hostiletexts_data();
+    void hostiletexts();
+    void configlinesroundtrip();
+    void backupfirst();
+    void nobackupnorewrite();
+};
+
+void tst_grubentries::notation_data()
+{
+    QTest::addColumn<QString>("device");
+    QTest::addColumn<QString>("grub2");
+    QTest::addColumn<QString>("legacy");
+    QTest::newRow("sda1") << "/dev/sda1" << "(hd0,1)" << "(hd0,0)";
+    QTest::newRow("sdb3") << "/dev/sdb3" << "(hd1,3)" << "(hd1,2)";
+    QTest::newRow("hda2") << "/dev/hda2" << "(hd0,2)" << "(hd0,1)";
+    QTest::newRow("sdb10") << "/dev/sdb10" << "(hd1,10)" << "(hd1,9)";
+    QTest::newRow("sdaa1") << "/dev/sdaa1" << "(hd26,1)" << "(hd26,0)";
+    QTest::newRow("vdc12") << "/dev/vdc12" << "(hd2,12)" << "(hd2,11)";
+    QTest::newRow("mmcblk0p1") << "/dev/mmcblk0p1" << "(hd0,1)" << "(hd0,0)";
+    QTest::newRow("mmcblk1p11") << "/dev/mmcblk1p11" << "(hd1,11)" << "(hd1,10)";
+    QTest::newRow("nvme0n1p2") << "/dev/nvme0n1p2" << "(hd0,2)" << "(hd0,1)";
+    QTest::newRow("nvme1n1p15") << "/dev/nvme1n1p15" << "(hd1,15)" << "(hd1,14)";
+    QTest::newRow("loop3p1") << "/dev/loop3p1" << "(hd3,1)" << "(hd3,0)";
+    QTest::newRow("whole sdb") << "/dev/sdb" << "(hd1)" << "(hd1)";
+    QTest::newRow("whole loop7") << "/dev/loop7" << "(hd7)" << "(hd7)";
+    QTest::newRow("other name, old rule") << "/dev/xyz9" << "(hd25,9)" << "(hd25,8)";
+}
+
+void tst_grubentries::notation()
+{
+    QFETCH(QString, device);
+    QFETCH(QString, grub2);
+    QFETCH(QString, legacy);
+    QCOMPARE(grub2rootspec(device), grub2);
+    QCOMPARE(grubrootspec(device), legacy);
+}
+
+void tst_grubentries::drivelettervalues()
+{
+    QCOMPARE(drivelettervalue(QLatin1Char('a')), 0);
+    QCOMPARE(drivelettervalue(QLatin1Char('z')), 25);
+    QCOMPARE(drivelettervalue(QLatin1Char('C')), 2);
+    QCOMPARE(drivelettervalue(QChar(0x00e9)), 999);
+    QCOMPARE(drivelettervalue(QLatin1Char('1')), 0);
+    QCOMPARE(drivelettervalue(QLatin1Char('9')), 8);
+    QCOMPARE(drivelettervalue(QLatin1Char('/')), -2);
+}
+
+void tst_grubentries::grub2text()
+{
+    Entries e = mainentry();
+    e.kernels = QStringList{QStringLiteral("/casper/vmlinuz"), QStringLiteral("/casper/vmlinuz")};
+    e.initrds = QStringList{QStringLiteral("/casper/initrd.gz"), QString()};
+    e.titles = QStringList{QStringLiteral("^Start Ubuntu"), QStringLiteral("Safe")};
+    e.params = QStringList{QStringLiteral("boot=casper quiet"), QStringLiteral("nomodeset")};
+    const QStringList expected{
+        QString(), QString(), "menuentry \"Drovalinte\" {", "\tset root=(hd0,1)",
+        "\tlinux  /boot/vlnkern root=UUID=1234 quiet", "\tinitrd /boot/vlninit ", "}",
+        QString(), "menuentry \"Start Ubuntu\" {", "\tset root=(hd0,1)",
+        "\tlinux /casper/vmlinuz boot=casper quiet", "\tinitrd /casper/initrd.gz", "}",
+        QString(), "menuentry \"Safe\" {", "\tset root=(hd0,1)", "\tlinux /casper/vmlinuz nomodeset",
+        "\tinitrd ", "}"};
+    QCOMPARE(grub2entrylines(e, QStringLiteral("(hd0,1)")), expected);
+    QCOMPARE(e.kernelkeyword, QStringLiteral("kernel"));
+    QCOMPARE(grubscriptcheck(configcontent({}, expected)), 0);
+}
+
+void tst_grubentries::legacytext()
+{
+    Entries e = mainentry();
+    e.kernels = QStringList{QStringLiteral("/casper/vmlinuz")};
+    e.initrds = QStringList{QStringLiteral("/casper/initrd.gz")};
+    e.titles = QStringList{QStringLiteral("^Start")};
+    e.params = QStringList{QStringLiteral("boot=casper")};
+    const QStringList expected{QString(), QString(), "title Drovalinte", "root (hd0,0)",
+                               "kernel  /boot/vlnkern root=UUID=1234 quiet", "initrd /boot/vlninit ", "boot",
+                               QString(), "title Start", "root (hd0,0)", "kernel /casper/vmlinuz boot=casper",
+                               "initrd /casper/initrd.gz", "boot"};
+    QCOMPARE(legacyentrylines(e, QStringLiteral("(hd0,0)")), expected);
+}
+
+void tst_grubentries::grub2timeout_data()
+{
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("debian") << QStringList{"set default=0", "set timeout=5", "set timeout=7"}
+                            << QStringList{"set default=0", "set timeout=15", "set timeout=7"};
+    QTest::newRow("ubuntu, indented") << QStringList{"if [ x$feature_timeout_style = xy ] ; then",
+                                                     "  set timeout_style=hidden", "\tset timeout=10", "fi"}
+                                      << QStringList{"if [ x$feature_timeout_style = xy ] ; then",
+                                                     "  set timeout_style=hidden", "set timeout=15", "fi"};
+    QTest::newRow("any case") << QStringList{"SET   TIMEOUT=3 # three"} << QStringList{"set timeout=15"};
+    QTest::newRow("none") << QStringList{"set timeout=${x}", "menuentry"}
+                          << QStringList{"set timeout=${x}", "menuentry"};
+}
+
+void tst_grubentries::grub2timeout()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(QStringList, expected);
+    QCOMPARE(withgrub2timeout(lines), expected);
+}
+
+void tst_grubentries::legacymenu()
+{
+    const QStringList lines{"default 0", "#hiddenmenu", "  hiddenmenu", "hiddenmenu", "timeout 3",
+                            "timeout 4", "title x"};
+    const QStringList expected{"default 0", "#hiddenmenu", "#hiddenmenu", "hiddenmenu", "timeout\t\t15",
+                               "timeout 4", "title x"};
+    QCOMPARE(withlegacymenu(lines), expected);
+}
+
+void tst_grubentries::hostiletexts_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("params");
+    QTest::newRow("brace and command") << "x\" { reboot; }" << "quiet } ; menuentry evil { reboot";
+    QTest::newRow("line breaks") << "a\nmenuentry b {\n" << "quiet\nreboot\n";
+    QTest::newRow("variables") << "$root ${prefix}" << "root=$root init=${x}/sh `id`";
+    QTest::newRow("quotes") << "it's \"fine\"\\" << "a='b' c=\"d\" \\ e";
+    QTest::newRow("comment") << "#title" << "# reboot";
+}
+
+void tst_grubentries::hostiletexts()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, params);
+    Entries e = mainentry();
+    e.kernelopts = params;
+    e.kernels = QStringList{QStringLiteral("/k; reboot")};
+    e.initrds = QStringList{QStringLiteral("/i")};
+    e.titles = QStringList{title};
+    e.params = QStringList{params};
+    const QStringList lines = grub2entrylines(e, QStringLiteral("(hd0,1)"));
+    // Exactly the two entries' lines, and every command line begins the way
+    // this program wrote it.
+    QCOMPARE(lines.size(), 13);
+    for (const QString &line : lines) {
+        QVERIFY2(!line.contains(QLatin1Char('\n')), qPrintable(line));
+        QVERIFY2(line.isEmpty() || line == "}" || line.startsWith("menuentry ") || line.startsWith("\tset root=")
+                     || line.startsWith("\tlinux ") || line.startsWith("\tinitrd "),
+                 qPrintable(line));
+    }
+    // Nothing of the image's texts is left bare where GRUB would act on it.
+    QCOMPARE(barepart(lines.at(8)), QStringLiteral("menuentry  {"));
+    for (int i : {4, 5, 10, 11}) {
+        const QString bare = barepart(lines.at(i));
+        for (QChar c : QStringLiteral(";${}|&<>#`"))
+            QVERIFY2(!bare.contains(c), qPrintable(lines.at(i)));
+    }
+    QCOMPARE(grubscriptcheck(configcontent({}, lines)), 0);
+}
+
+void tst_grubentries::configlinesroundtrip()
+{
+    const QByteArray bytes("a\r\nb\xff\xfe c\n\nlast");
+    const QStringList lines = configlines(bytes);
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(configcontent(lines, {}), QByteArray("a\nb\xff\xfe c\n\nlast\n"));
+    QCOMPARE(configlines(QByteArray("x\n")), QStringList{"x"});
+    QCOMPARE(configlines(QByteArray()), QStringList());
+}
+
+void tst_grubentries::backupfirst()
+{
+    QTemporaryDir dir;
+    const QString cfg = dir.filePath(QStringLiteral("grub.cfg"));
+    const QByteArray original("set timeout=5\nmenuentry \"Debian\" {\n}\n");
+    QFile file(cfg);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(original);
+    file.close();
+    QFile::setPermissions(cfg, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    QFile(cfg + ".bak").open(QIODevice::WriteOnly); // an old backup is replaced
+
+    const QString why = rewritewithbackup(cfg, withgrub2timeout, {QString(), "menuentry \"x\" {", "}"});
+    QVERIFY2(why.isEmpty(), qPrintable(why));
+    QFile bak(cfg + ".bak");
+    QVERIFY(bak.open(QIODevice::ReadOnly));
+    QCOMPARE(bak.readAll(), original);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("set timeout=15\nmenuentry \"Debian\" {\n}\n\nmenuentry \"x\" {\n}\n"));
+    QCOMPARE(QFileInfo(cfg).permissions() & QFileDevice::WriteOwner, QFileDevice::Permissions());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2); // nothing left beside them
+}
+
+void tst_grubentries::nobackupnorewrite()
+{
+    // A /boot/grub that cannot take the backup: a tmpfs that is full.
+    QTemporaryDir dir;
+    QVERIFY(testsupport::mountTmpfs(dir.path(), QStringLiteral("64k")));
+    const QString cfg = dir.filePath(QStringLiteral("grub.cfg"));
+    const QByteArray original(40000, 'x');
+    QFile file(cfg);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(original), qint64(original.size()));
+    file.close();
+
+    struct unmount {
+        QString dir;
+        ~unmount() { testsupport::run(QStringLiteral("umount"), {dir}); }
+    } guard{dir.path()};
+
+    const QString why = rewritewithbackup(cfg, withgrub2timeout, {"menuentry \"x\" {", "}"});
+    QVERIFY(!why.isEmpty());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), original);
+    file.close();
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"grub.cfg"});
+}
+
+DROVALINTE_TEST_MAIN(tst_grubentries, testsupport::PrivateMounts)
+#include "tst_grubentries.moc"
