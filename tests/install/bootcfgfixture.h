@@ -1,0 +1,105 @@
+// Helpers for the boot-configuration tests: configuration trees written from
+// tables, ISO images built from them with xorriso, a window set up to read
+// them, and Debian packages fetched into a cache under the build tree.
+#pragma once
+
+#include "app/drovalinte.h"
+#include "support/testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+namespace bootcfgfixture {
+
+using filetable = QList<QPair<QString, QString>>; // relative path, content
+
+inline bool writefile(const QString &path, const QByteArray &content)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+inline bool writetree(const QString &root, const filetable &files)
+{
+    for (const auto &file : files) {
+        if (!writefile(root + QLatin1Char('/') + file.first, file.second.toUtf8()))
+            return false;
+    }
+    return true;
+}
+
+// Builds a Rock Ridge + Joliet ISO image of dir; answers false on failure.
+inline bool makeiso(const QString &dir, const QString &iso, const QString &label = QStringLiteral("BOOTCFG"))
+{
+    QString out;
+    const int rc = testsupport::run(QStringLiteral("xorriso"),
+                                    {QStringLiteral("-as"), QStringLiteral("mkisofs"), QStringLiteral("-R"),
+                                     QStringLiteral("-J"), QStringLiteral("-V"), label, QStringLiteral("-o"),
+                                     iso, dir},
+                                    &out);
+    if (rc != 0)
+        qWarning("xorriso failed: %s", qPrintable(out));
+    return rc == 0;
+}
+
+// A window set up as an install run leaves it before an image is read: a
+// USB target, the program's own kernel and initrd as defaults, 7-Zip found,
+// temporary files in tempdir, and no prompts.
+inline void prepare(Drovalinte &window, const QString &tempdir)
+{
+    window.tempdir = tempdir.endsWith(QLatin1Char('/')) ? tempdir : tempdir + QLatin1Char('/');
+    window.archivertool = QStandardPaths::findExecutable(QStringLiteral("7z"));
+    window.installtype = Drovalinte::tr("USB Drive");
+    window.kernelpath = QStringLiteral("/vlnkern");
+    window.initrdpath = QStringLiteral("/vlninit");
+    window.overwriteeverything = true;
+    window.skipspacechecks = true;
+    window.blkidtool = QStandardPaths::findExecutable(QStringLiteral("blkid"),
+                                                      {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
+    window.mlabeltool = QStandardPaths::findExecutable(QStringLiteral("mlabel"));
+    window.e2labeltool = QStandardPaths::findExecutable(QStringLiteral("e2label"),
+                                                        {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
+}
+
+// The files left in dir (the temporary files of a scan must all be gone).
+inline QStringList leftfiles(const QString &dir)
+{
+    return QDir(dir).entryList(QDir::Files | QDir::NoDotAndDotDot);
+}
+
+// Fetches a Debian package with apt-get download into cachedir (under the
+// build tree) and unpacks it there once; answers the unpacked root, or ""
+// with the reason in *why when the package archive cannot be reached.
+inline QString debianpackage(const QString &package, QString *why)
+{
+    const QString cachedir = QStringLiteral(TEST_BUILD_DIR "/debian-package-cache/") + package;
+    const QString root = cachedir + QStringLiteral("/root");
+    if (QFile::exists(cachedir + QStringLiteral("/unpacked")))
+        return root;
+    QDir(cachedir).removeRecursively();
+    QDir().mkpath(cachedir);
+    QString out;
+    // apt-get download writes into the working directory.
+    const int rc = testsupport::run(QStringLiteral("/bin/sh"),
+                                    {QStringLiteral("-c"), QStringLiteral("cd \"$1\" && apt-get download \"$2\""),
+                                     QStringLiteral("sh"), cachedir, package},
+                                    &out);
+    const QStringList debs = QDir(cachedir).entryList({QStringLiteral("*.deb")}, QDir::Files);
+    if (rc != 0 || debs.isEmpty()) {
+        *why = QStringLiteral("apt-get download %1 failed (package archive not reachable?): %2")
+                   .arg(package, out.trimmed().right(300));
+        return QString();
+    }
+    if (testsupport::run(QStringLiteral("dpkg-deb"), {QStringLiteral("-x"), cachedir + QLatin1Char('/') + debs.first(), root}, &out) != 0) {
+        *why = QStringLiteral("dpkg-deb -x failed: ") + out;
+        return QString();
+    }
+    writefile(cachedir + QStringLiteral("/unpacked"), QByteArray());
+    return root;
+}
+
+} // namespace bootcfgfixture
