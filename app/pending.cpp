@@ -2,5 +2,3 @@
 // from here.
 #include "app/drovalinte.h"
 
-void Drovalinte::on_okbutton_clicked() {}
-bool Drovalinte::preparemainform(OptionPairs) { return false; }

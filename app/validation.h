@@ -1,0 +1,46 @@
+// The checks of the OK button, in their fixed order.
+#pragma once
+
+#include <QMessageBox>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace validation {
+
+// What the checks read from the form.
+struct Form
+{
+    bool usbtype = false;          // the "USB Drive" install type is chosen
+    QString drive;                 // current text of the drive list
+    bool testingdownload = false;  // a run that only tests a download
+    bool distro = false;           // distribution source chosen
+    bool nodistrochosen = false;   // ... and "== Select Distribution ==" (or nothing) is current
+    bool diskimage = false;        // disk-image source chosen
+    QString diskimagepath;
+    bool manual = false;           // kernel-and-initrd source chosen
+    QString kernelpath;
+    QString initrdpath;
+};
+
+// The first failing check: its number (1 to 8) and its message box.
+struct Failure
+{
+    int check = 0;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QString title;
+    QString text;
+};
+
+// A path the install run can use: an existing file or directory, or an
+// address beginning with "http://" or "ftp://" (case-sensitive).
+bool usablepath(const QString &path);
+
+// Runs the checks in order and answers the first that fails, or nothing
+// when all pass.  mountpointof answers a device's mount point or
+// "NOT MOUNTED"; it is asked only when check 2 is made.
+std::optional<Failure> firstfailure(const Form &form,
+                                    const std::function<QString(const QString &)> &mountpointof);
+
+} // namespace validation
