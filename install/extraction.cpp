@@ -161,20 +161,6 @@ QStringList createdpathlines(const QStringList &created)
     return lines;
 }
 
-QStringList writtenfilelines(const QStringList &members, const QStringList &destinations,
-                             const QStringList &written)
-{
-    QStringList lines;
-    int next = 0;
-    for (int i = 0; i < members.size() && next < written.size(); ++i) {
-        if (members.at(i) == written.at(next)) {
-            lines << destinations.value(i);
-            ++next;
-        }
-    }
-    return lines;
-}
-
 } // namespace extraction
 
 // ---- the window's members -------------------------------------------------
@@ -270,11 +256,11 @@ void Drovalinte::extractiso(const QString &imagepath, int unwraplevel)
 
     const QStringList created = createsubdirs(targetdrive, extraction::confinedpaths(layout.dirstocreate));
     writelistfile(QStringLiteral("vlnpathl.txt"), extraction::createdpathlines(created));
+    // extractmany answers the destination names it wrote, in listing order.
     QStringList written;
     if (!skipextraction)
         written = extractmany(imagepath, targetdrive, files, layout.destinations);
-    writelistfile(QStringLiteral("vlnfilel.txt"),
-                  extraction::writtenfilelines(files.paths, layout.destinations, written));
+    writelistfile(QStringLiteral("vlnfilel.txt"), written);
 }
 
 void Drovalinte::extractrescueiso(const QString &imagepath)

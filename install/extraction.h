@@ -84,9 +84,4 @@ QString listfiletext(const QStringList &lines);
 // created last first.
 QStringList createdpathlines(const QStringList &created);
 
-// The entries of the file list: the destination of each written member, in
-// listing order.
-QStringList writtenfilelines(const QStringList &members, const QStringList &destinations,
-                             const QStringList &written);
-
 } // namespace extraction

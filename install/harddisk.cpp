@@ -291,7 +291,9 @@ QString rewritewithbackup(const QString &path, const std::function<QStringList(c
 {
     QByteArray old;
     const bool existed = QFile::exists(path);
-    const QFileDevice::Permissions permissions = QFileInfo(path).permissions();
+    // The "User" bits say what this process may do, not the file's mode.
+    const QFileDevice::Permissions permissions =
+        QFileInfo(path).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
     if (existed) {
         if (QString why = readfile(path, &old); !why.isEmpty())
             return why;

@@ -209,8 +209,6 @@ void tst_extractionrules::listfiles()
     QCOMPARE(createdpathlines({"a", "a/b", "c"}), (QStringList{"c", "a/b", "a"}));
     QCOMPARE(listfiletext({"c", "a/b"}), QStringLiteral("c\na/b\n"));
     QCOMPARE(listfiletext({}), QString());
-    QCOMPARE(writtenfilelines({"d/a", "d/b", "d/c"}, {"a", "b", "c"}, {"d/a", "d/c"}), (QStringList{"a", "c"}));
-    QCOMPARE(writtenfilelines({"x", "x"}, {"1", "2"}, {"x"}), QStringList{"1"});
 }
 
 void tst_extractionrules::confined()
