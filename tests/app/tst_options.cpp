@@ -10,16 +10,15 @@
 #include "app/catalogue.h"
 #include "app/drovalinte.h"
 #include "app/options.h"
+#include "app/startup.h"
 #include "support/testsupport.h"
 
 namespace {
 
+// The pairs as start-up makes them from the program's arguments.
 OptionPairs pairsof(const QStringList &arguments)
 {
-    OptionPairs pairs;
-    for (const QString &argument : arguments)
-        pairs << qMakePair(argument.section('=', 0, 0), argument.section('=', 1));
-    return pairs;
+    return startup::buildoptionpairs(arguments);
 }
 
 QString onoff(bool value)
@@ -201,8 +200,8 @@ private slots:
             << false
             << QStringList{"kernelpath=/k/vmlinuz", "initrdpath=/k/initrd.gz", "options=quiet splash",
                            "source=distro"};
-        QTest::newRow("my_kernelopts") << QStringList{"my_kernelopts=vga=791"} << false
-            << QStringList{"options=vga=791"};
+        QTest::newRow("my_kernelopts") << QStringList{"my_kernelopts=  vga:791   quiet "} << false
+            << QStringList{"options=vga:791 quiet"};
         QTest::newRow("installtype hdd") << QStringList{"INSTALLTYPE=hdd"} << false
             << QStringList{"type=Hard Disk", "drive=/"};
         QTest::newRow("installtype hard") << QStringList{"installtype=HardDisk"} << false
