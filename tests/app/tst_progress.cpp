@@ -1,0 +1,475 @@
+// The progress page, the copy thread with progress, and the prompts.
+//
+// A stand-in "sync" put first on PATH counts the syncs the copy runs (and
+// can slow each down); the modal boxes are answered from a timer; full file
+// systems are small tmpfs mounts of a private mount namespace.
+#include "support/testsupport.h"
+#include "app/drovalinte.h"
+#include "app/progress.h"
+
+#include <QDateTime>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace {
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+bool writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
+}
+
+QByteArray randomBytes(qsizetype size)
+{
+    QByteArray bytes(size, Qt::Uninitialized);
+    QRandomGenerator generator(42);
+    for (char &byte : bytes)
+        byte = char(generator.generate());
+    return bytes;
+}
+
+// Returns early in a wall-clock second other than second 0 (which every
+// progress slot starts out remembering), so a test has most of a second.
+void waitForFreshSecond()
+{
+    do {
+        QTest::qSleep(1000 - QTime::currentTime().msec() + 5);
+    } while (QTime::currentTime().second() == 0);
+}
+
+// Answers every modal message box that shows up, and remembers the last one.
+class BoxAnswerer : public QObject
+{
+public:
+    // QMessageBox::NoButton: the box is closed with Escape.
+    explicit BoxAnswerer(QMessageBox::StandardButton answer) : answer(answer)
+    {
+        connect(&timer, &QTimer::timeout, this, &BoxAnswerer::look);
+        timer.start(20);
+    }
+
+    QMessageBox::StandardButton answer;
+    int seen = 0;
+    QString title;
+    QString text;
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    bool hadParent = false;
+
+private:
+    void look()
+    {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        ++seen;
+        title = box->windowTitle();
+        text = box->text();
+        buttons = box->standardButtons();
+        icon = box->icon();
+        hadParent = box->parentWidget() != nullptr;
+        if (answer == QMessageBox::NoButton)
+            QTest::keyClick(box, Qt::Key_Escape);
+        else
+            box->button(answer)->click();
+    }
+
+    QTimer timer;
+};
+
+} // namespace
+
+class TestProgress : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir work;
+    QString dir; // ends in "/"
+    QString syncLog;
+
+    int syncCount() const { return readAll(syncLog).count('\n'); }
+
+    QString mountFull(const QString &name)
+    {
+        const QString mount = dir + name;
+        if (!testsupport::mountTmpfs(mount, QStringLiteral("1m")))
+            return {};
+        testsupport::run(QStringLiteral("dd"), {QStringLiteral("if=/dev/zero"), QStringLiteral("of=") + mount + QStringLiteral("/filler"),
+                                                QStringLiteral("bs=64k")});
+        return mount;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(work.isValid());
+        dir = work.path() + QLatin1Char('/');
+        QVERIFY(QDir(dir).mkdir(QStringLiteral("bin")));
+        syncLog = dir + QStringLiteral("sync.log");
+        QVERIFY(writeFile(dir + QStringLiteral("bin/sync"),
+                          "#!/bin/sh\necho sync >> \"$SYNC_LOG\"\n[ -n \"$SYNC_DELAY\" ] && sleep \"$SYNC_DELAY\"\nexec /usr/bin/sync\n"));
+        QVERIFY(QFile::setPermissions(dir + QStringLiteral("bin/sync"), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+        qputenv("PATH", (dir + QStringLiteral("bin:")).toLocal8Bit() + qgetenv("PATH"));
+        qputenv("SYNC_LOG", syncLog.toLocal8Bit());
+    }
+
+    void init()
+    {
+        QFile::remove(syncLog);
+        qunsetenv("SYNC_DELAY");
+    }
+
+    void formatbytesize_data()
+    {
+        QTest::addColumn<quint64>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("0") << quint64(0) << "0 B";
+        QTest::newRow("9999") << quint64(9999) << "9999 B";
+        QTest::newRow("10000") << quint64(10000) << "9 KB";
+        QTest::newRow("10239999") << quint64(10239999) << "9999 KB";
+        QTest::newRow("10240000") << quint64(10240000) << "9 MB";
+        QTest::newRow("5 GiB") << (quint64(5) << 30) << "5120 MB";
+        QTest::newRow("-1 widened") << quint64(qint64(-1)) << "17592186044415 MB";
+    }
+
+    void formatbytesize()
+    {
+        QFETCH(quint64, bytes);
+        QFETCH(QString, text);
+        QCOMPARE(progress::formatbytesize(bytes), text);
+    }
+
+    void scaledbar_data()
+    {
+        QTest::addColumn<qint64>("done");
+        QTest::addColumn<qint64>("total");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<int>("maximum");
+        const qint64 gib = qint64(1) << 30;
+        QTest::newRow("small") << qint64(5) << qint64(10) << 5 << 10;
+        QTest::newRow("int range") << qint64(INT_MAX) << qint64(INT_MAX) << INT_MAX << INT_MAX;
+        QTest::newRow("3 of 4 GiB") << 3 * gib << 4 * gib << int(3 * gib / 4) << int(gib);
+        QTest::newRow("1 of 1 TiB") << gib << 1024 * gib << int(gib >> 10) << int(gib);
+        QTest::newRow("done beyond total") << qint64(20) << qint64(10) << 10 << 10;
+        QTest::newRow("unknown total") << qint64(20) << qint64(0) << 0 << 0;
+        QTest::newRow("negative total") << qint64(20) << qint64(-1) << 0 << 0;
+    }
+
+    void scaledbar()
+    {
+        QFETCH(qint64, done);
+        QFETCH(qint64, total);
+        QFETCH(int, value);
+        QFETCH(int, maximum);
+        const progress::barposition position = progress::scaledbar(done, total);
+        QCOMPARE(position.value, value);
+        QCOMPARE(position.maximum, maximum);
+    }
+
+    void stepMarks()
+    {
+        const QString current = QStringLiteral("(Current)");
+        const QString done = QStringLiteral("(Done)");
+        const QString step = QStringLiteral("1. Downloading Files");
+        const QString marked = progress::markcurrent(step, current);
+        QCOMPARE(marked, QStringLiteral("<b>1. Downloading Files (Current)</b>"));
+        QCOMPARE(progress::markdone(marked, current, done), QStringLiteral("1. Downloading Files (Done)"));
+        QCOMPARE(progress::markdonedirectly(step, done), QStringLiteral("1. Downloading Files (Done)"));
+
+        Drovalinte w;
+        w.currentmarker = current;
+        w.donemarker = done;
+        w.makestepcurrent(w.sdesc2);
+        QCOMPARE(w.sdesc2->text(), QStringLiteral("<b>2. Extracting and Copying Files (Current)</b>"));
+        w.markstepdone(w.sdesc2);
+        QCOMPARE(w.sdesc2->text(), QStringLiteral("2. Extracting and Copying Files (Done)"));
+        w.markstepdonedirectly(w.sdesc3);
+        QCOMPARE(w.sdesc3->text(), QStringLiteral("3. Installing Bootloader (Done)"));
+    }
+
+    void outofspace_data()
+    {
+        QTest::addColumn<quint64>("blocksize");
+        QTest::addColumn<quint64>("freeblocks");
+        QTest::addColumn<quint64>("availableblocks");
+        QTest::addColumn<bool>("privileged");
+        QTest::addColumn<bool>("full");
+        QTest::newRow("empty disk") << quint64(4096) << quint64(1000) << quint64(900) << true << false;
+        QTest::newRow("nothing left") << quint64(4096) << quint64(0) << quint64(0) << true << true;
+        QTest::newRow("reserve left, root") << quint64(4096) << quint64(50) << quint64(0) << true << false;
+        QTest::newRow("reserve left, user") << quint64(4096) << quint64(50) << quint64(0) << false << true;
+        QTest::newRow("one small block") << quint64(512) << quint64(1) << quint64(1) << true << true;
+        QTest::newRow("two small blocks") << quint64(512) << quint64(2) << quint64(2) << true << false;
+    }
+
+    void outofspace()
+    {
+        QFETCH(quint64, blocksize);
+        QFETCH(quint64, freeblocks);
+        QFETCH(quint64, availableblocks);
+        QFETCH(bool, privileged);
+        QFETCH(bool, full);
+        QCOMPARE(progress::outofspace(blocksize, freeblocks, availableblocks, privileged), full);
+    }
+
+    void slotsRefreshOncePerSecond()
+    {
+        Drovalinte w;
+        waitForFreshSecond();
+        w.dlprogressupdate(10, 100);
+        QCOMPARE(w.pdesc1->text(), QStringLiteral("<b>Downloaded:</b> 10 B of 100 B"));
+        QCOMPARE(w.tprogress->maximum(), 100);
+        QCOMPARE(w.tprogress->value(), 10);
+        w.dlprogressupdate(20, 100); // same second: nothing changes
+        QCOMPARE(w.pdesc1->text(), QStringLiteral("<b>Downloaded:</b> 10 B of 100 B"));
+        QCOMPARE(w.tprogress->value(), 10);
+        w.cpprogressupdate64(30, 100); // another slot keeps its own second
+        QCOMPARE(w.pdesc1->text(), QStringLiteral("<b>Copied:</b> 30 B of 100 B"));
+        w.dlprogressupdate64(40, 100);
+        QCOMPARE(w.pdesc1->text(), QStringLiteral("<b>Downloaded:</b> 40 B of 100 B"));
+        w.dlprogressupdate64(45, 100);
+        QCOMPARE(w.tprogress->value(), 40);
+
+        waitForFreshSecond();
+        w.dlprogressupdate(50000, 100000); // beyond the old maximum: range first
+        QCOMPARE(w.tprogress->maximum(), 100000);
+        QCOMPARE(w.tprogress->value(), 50000);
+        QCOMPARE(w.pdesc1->text(), QStringLiteral("<b>Downloaded:</b> 48 KB of 97 KB"));
+    }
+
+    void largeCountsFitTheBar()
+    {
+        Drovalinte w;
+        waitForFreshSecond();
+        const qint64 gib = qint64(1) << 30;
+        w.cpprogressupdate64(3 * gib, 5 * gib);
+        QCOMPARE(w.pdesc1->text(), QStringLiteral("<b>Copied:</b> 3072 MB of 5120 MB"));
+        QVERIFY(w.tprogress->maximum() > 0);
+        QCOMPARE(double(w.tprogress->value()) / w.tprogress->maximum(), 0.6);
+        w.dlprogressupdate64(5 * gib, 5 * gib);
+        QCOMPARE(w.tprogress->value(), w.tprogress->maximum());
+    }
+
+    void copyThreadChunks_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<QList<qint64>>("reports");
+        QTest::newRow("empty") << qint64(0) << QList<qint64>{};
+        QTest::newRow("one byte") << qint64(1) << QList<qint64>{1};
+        QTest::newRow("one chunk") << qint64(262144) << QList<qint64>{262144};
+        QTest::newRow("a chunk and a byte") << qint64(262145) << QList<qint64>{262144, 262145};
+    }
+
+    void copyThreadChunks()
+    {
+        QFETCH(qint64, size);
+        QFETCH(QList<qint64>, reports);
+        const QByteArray content = randomBytes(size);
+        QVERIFY(writeFile(dir + QStringLiteral("source"), content));
+        QVERIFY(writeFile(dir + QStringLiteral("destination"), "older and longer content"));
+
+        copyfileT copier;
+        copier.sourcepath = dir + QStringLiteral("source");
+        copier.destpath = dir + QStringLiteral("destination");
+        QList<qint64> seen;
+        int finished = 0;
+        QList<qint64> totals;
+        connect(&copier, &copyfileT::datacopied64, &copier, [&](qint64 done, qint64 total) {
+            seen << done;
+            totals << total;
+        }, Qt::DirectConnection);
+        connect(&copier, &copyfileT::finished, &copier, [&] { ++finished; }, Qt::DirectConnection);
+        copier.start();
+        QVERIFY(copier.wait(30000));
+        QCOMPARE(seen, reports);
+        QCOMPARE(totals, QList<qint64>(reports.size(), size));
+        QCOMPARE(finished, 1);
+        QCOMPARE(syncCount(), reports.size()); // one sync per chunk
+        QCOMPARE(readAll(copier.destpath), content);
+    }
+
+    void copyThreadFailures()
+    {
+        // A missing source: nothing to report, the destination is left empty.
+        copyfileT missing;
+        missing.sourcepath = dir + QStringLiteral("no-such-source");
+        missing.destpath = dir + QStringLiteral("destination");
+        int reports = 0;
+        connect(&missing, &copyfileT::datacopied64, &missing, [&] { ++reports; }, Qt::DirectConnection);
+        missing.start();
+        QVERIFY(missing.wait(30000));
+        QCOMPARE(reports, 0);
+        QCOMPARE(readAll(missing.destpath), QByteArray());
+
+        // A destination that cannot be opened: the source is still read through.
+        QVERIFY(writeFile(dir + QStringLiteral("source"), randomBytes(3 * 262144)));
+        copyfileT nowhere;
+        nowhere.sourcepath = dir + QStringLiteral("source");
+        nowhere.destpath = dir + QStringLiteral("no-such-dir/destination");
+        connect(&nowhere, &copyfileT::datacopied64, &nowhere, [&] { ++reports; }, Qt::DirectConnection);
+        nowhere.start();
+        QVERIFY(nowhere.wait(30000));
+        QCOMPARE(reports, 3);
+        QVERIFY(!QFileInfo::exists(nowhere.destpath));
+    }
+
+    void copyWithProgressShowsItOnThePage()
+    {
+        const QByteArray content = randomBytes(6 * 1024 * 1024 + 1234);
+        const QString source = dir + QStringLiteral("image.iso");
+        const QString destination = dir + QStringLiteral("rescue.iso");
+        QVERIFY(writeFile(source, content));
+        qputenv("SYNC_DELAY", "0.1"); // 25 chunks: the copy spans a few seconds
+
+        Drovalinte w;
+        w.pdesc5->setText(QStringLiteral("left from an earlier step"));
+        QList<qint64> refreshSeconds;
+        QStringList titles;
+        connect(w.tprogress, &QProgressBar::valueChanged, &w, [&](int value) {
+            if (value == 0)
+                return; // the reset at the end
+            refreshSeconds << QDateTime::currentSecsSinceEpoch();
+            titles << w.pdesc5->text() + QLatin1Char('|') + w.pdesc4->text() + QLatin1Char('|') + w.pdesc3->text()
+                          + QLatin1Char('|') + w.pdesc2->text();
+        });
+        w.copywithprogress(source, destination);
+
+        QCOMPARE(readAll(destination), content);
+        QCOMPARE(syncCount(), 25);
+        QVERIFY2(refreshSeconds.size() >= 2, qPrintable(QString::number(refreshSeconds.size())));
+        for (int i = 1; i < refreshSeconds.size(); ++i)
+            QVERIFY2(refreshSeconds[i] > refreshSeconds[i - 1], "two refreshes within one second");
+        QCOMPARE(titles.first(), QStringLiteral("|Copying file, please wait...|<b>Source:</b> <a href=\"%1\">%1</a>"
+                                                "|<b>Destination:</b> %2")
+                                     .arg(source, destination));
+        for (QLabel *line : {w.pdesc5, w.pdesc4, w.pdesc3, w.pdesc2, w.pdesc1})
+            QCOMPARE(line->text(), QString());
+        QCOMPARE(w.tprogress->value(), 0);
+    }
+
+    void askoverwriteAnswers_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("mayWrite");
+        QTest::addColumn<bool>("overwriteAll");
+        QTest::newRow("Yes") << int(QMessageBox::Yes) << true << false;
+        QTest::newRow("Yes to All") << int(QMessageBox::YesToAll) << true << true;
+        QTest::newRow("No") << int(QMessageBox::No) << false << false;
+        QTest::newRow("closed") << int(QMessageBox::NoButton) << false << false;
+    }
+
+    void askoverwriteAnswers()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, mayWrite);
+        QFETCH(bool, overwriteAll);
+        const QString path = dir + QStringLiteral("menu.c32");
+        QVERIFY(writeFile(path, "old"));
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner));
+
+        Drovalinte w;
+        BoxAnswerer answerer{QMessageBox::StandardButton(answer)};
+        QCOMPARE(w.askoverwrite(path), mayWrite);
+        QCOMPARE(answerer.seen, 1);
+        QCOMPARE(answerer.title, QStringLiteral("%1 exists, overwrite?").arg(path));
+        QCOMPARE(answerer.text, QStringLiteral("The file %1 already exists. Press 'Yes to All' to overwrite it and not be "
+                                               "prompted again, 'Yes' to overwrite files on an individual basis, and 'No' "
+                                               "to retain your existing version. If in doubt, press 'Yes to All'.")
+                                    .arg(path));
+        QCOMPARE(answerer.buttons, QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::No);
+        QCOMPARE(answerer.icon, QMessageBox::Warning);
+        QVERIFY(!answerer.hadParent);
+        QCOMPARE(QFileInfo::exists(path), !mayWrite); // on yes the file is already gone
+        QCOMPARE(w.overwriteeverything, overwriteAll);
+        QFile::remove(path);
+    }
+
+    void yesToAllAsksNoMore()
+    {
+        Drovalinte w;
+        BoxAnswerer answerer(QMessageBox::YesToAll);
+        QVERIFY(writeFile(dir + QStringLiteral("a"), "a"));
+        QVERIFY(writeFile(dir + QStringLiteral("b"), "b"));
+        QVERIFY(w.askoverwrite(dir + QStringLiteral("a")));
+        QVERIFY(w.overwriteeverything);
+        answerer.answer = QMessageBox::No; // would keep the file, were it asked
+        QVERIFY(w.askoverwrite(dir + QStringLiteral("b")));
+        QTest::qWait(100);
+        QCOMPARE(answerer.seen, 1);
+        QVERIFY(!QFileInfo::exists(dir + QStringLiteral("b")));
+    }
+
+    void outOfSpacePrompt_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<bool>("asks");
+        QTest::newRow("full tmpfs") << QStringLiteral("full") << true;
+        QTest::newRow("full, non-ASCII mount point") << QStringLiteral("plein \u00e9t\u00e9 \u2603") << true;
+        QTest::newRow("room left") << QString() << false;
+        QTest::newRow("no such directory") << QStringLiteral("no-such-dir") << false;
+    }
+
+    void outOfSpacePrompt()
+    {
+        QFETCH(QString, where);
+        QFETCH(bool, asks);
+        QString target = dir + where;
+        if (asks) {
+            target = mountFull(where);
+            QVERIFY(!target.isEmpty());
+        }
+        Drovalinte w;
+        BoxAnswerer answerer(QMessageBox::No);
+        w.lowspacecheck(target);
+        QCOMPARE(answerer.seen, asks ? 1 : 0);
+        QVERIFY(!w.skipspacechecks);
+        if (asks) {
+            QCOMPARE(answerer.title, QStringLiteral("%1 is out of space, abort installation?").arg(target));
+            QCOMPARE(answerer.text, QStringLiteral("The directory %1 is out of space. Press 'Yes' to abort installation, "
+                                                   "'No' to ignore this error and attempt to continue installation, and "
+                                                   "'No to All' to ignore all out-of-space errors.")
+                                        .arg(target));
+            QCOMPARE(answerer.buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::NoToAll);
+            QCOMPARE(answerer.icon, QMessageBox::Warning);
+            QVERIFY(!answerer.hadParent);
+            QCOMPARE(testsupport::run(QStringLiteral("umount"), {target}), 0);
+        }
+    }
+
+    void noToAllEndsTheChecks()
+    {
+        const QString full = mountFull(QStringLiteral("full-again"));
+        QVERIFY(!full.isEmpty());
+        Drovalinte w;
+        BoxAnswerer answerer(QMessageBox::NoToAll);
+        w.lowspacecheck(full);
+        QCOMPARE(answerer.seen, 1);
+        QVERIFY(w.skipspacechecks);
+        w.lowspacecheck(full);
+        QTest::qWait(100);
+        QCOMPARE(answerer.seen, 1);
+        QCOMPARE(testsupport::run(QStringLiteral("umount"), {full}), 0);
+    }
+
+    void yesAbandonsTheInstall()
+    {
+        const QString full = mountFull(QStringLiteral("full-abandon"));
+        QVERIFY(!full.isEmpty());
+        const QString marker = dir + QStringLiteral("went-on");
+        QCOMPARE(testsupport::run(QStringLiteral(RUNTIME_PROBE), {QStringLiteral("outofspace"), full, marker}), 0);
+        QVERIFY(!QFileInfo::exists(marker));
+        QCOMPARE(testsupport::run(QStringLiteral("umount"), {full}), 0);
+    }
+};
+
+DROVALINTE_TEST_MAIN(TestProgress, testsupport::PrivateMounts)
+#include "tst_progress.moc"
