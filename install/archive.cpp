@@ -173,13 +173,14 @@ bool Drovalinte::extractone(const QString &member, const QString &destfile, cons
 
     const outputdirectory outdir(destdir, tempdir);
     const QString output = runexternal(archivertool, archive::extractarguments(outdir.path, imagepath, member));
-    bool result = archive::extractionsucceeded(output) && existsorislink(produced);
-    if (!result && existsorislink(produced))
-        QFile::remove(produced); // what a failed run left is not the member
-    if (result && wanted != produced)
-        result = QFile::rename(produced, wanted);
+    const bool produceddone = archive::extractionsucceeded(output) && existsorislink(produced);
+    const bool result = produceddone && (wanted == produced || QFile::rename(produced, wanted));
 
+    // Checked while what a failed run wrote still takes its room, so that a
+    // full target is reported; that partial file is no member and goes after.
     lowspacecheck(destdir);
+    if (!produceddone && existsorislink(produced))
+        QFile::remove(produced);
     return result;
 }
 

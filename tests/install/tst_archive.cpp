@@ -1,0 +1,588 @@
+// Archive access: the listing parser on 7-Zip's technical listing, and the
+// window's listarchive, extractone and extractmany run with the real 7z on
+// images that xorriso (and Python's zipfile) build at test time.
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "app/drovalinte.h"
+#include "install/archive.h"
+#include "support/isoimage.h"
+#include "support/promptanswerer.h"
+#include "support/testsupport.h"
+
+using testsupport::PromptAnswerer;
+
+namespace {
+
+using Files = QMap<QString, QByteArray>;
+
+QString readall(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QStringLiteral("<missing>");
+}
+
+QMap<QString, quint64> sizesbypath(const sizedfilelist &files)
+{
+    QMap<QString, quint64> map;
+    for (qsizetype i = 0; i < files.paths.size(); ++i)
+        map.insert(files.paths.at(i), files.sizes.value(i));
+    return map;
+}
+
+QStringList sorted(QStringList list)
+{
+    list.sort();
+    return list;
+}
+
+// Member names that must reach 7-Zip as names: no switch, list file or
+// wildcard may come of them.
+const QStringList awkwardnames = {
+    QStringLiteral("with blank"),     QStringLiteral("quote\"d"),  QStringLiteral("apo'strophe"),
+    QStringLiteral("@x"),             QStringLiteral("st*r"),      QStringLiteral("q?"),
+    QStringLiteral("-ofoo"),          QStringLiteral("-y"),        QStringLiteral("caf\u00e9 \u65e5\u672c"),
+    QStringLiteral("dir*/in?ner"),    QStringLiteral("@dir/-x"),
+};
+
+} // namespace
+
+class tst_archive : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir scratch;
+    QString sevenzip;
+    QString work;          // a fresh directory for each test function
+    QString specialiso;    // Rock Ridge only, with the awkward names
+
+    // A window set for a USB-drive install, with the real 7z.
+    void prepare(Drovalinte &window, const QString &installtype = QStringLiteral("USB Drive"))
+    {
+        window.archivertool = sevenzip;
+        window.installtype = Drovalinte::tr(installtype.toUtf8().constData());
+        window.tempdir = scratch.path() + QLatin1Char('/');
+    }
+
+    QString makeiso(const QString &name, const Files &files, const testsupport::IsoOptions &options = {})
+    {
+        const QString tree = scratch.filePath(name + QStringLiteral(".tree"));
+        for (auto it = files.cbegin(); it != files.cend(); ++it) {
+            if (!testsupport::writetreefile(tree, it.key(), it.value()))
+                return {};
+        }
+        const QString iso = scratch.filePath(name + QStringLiteral(".iso"));
+        return testsupport::buildiso(tree, iso, options) ? iso : QString();
+    }
+
+    QString makezip(const QString &name, const QStringList &members)
+    {
+        const QString zip = scratch.filePath(name);
+        QString script = QStringLiteral("import sys, zipfile\nwith zipfile.ZipFile(sys.argv[1], 'w') as z:\n");
+        for (const QString &member : members)
+            script += QStringLiteral("    z.writestr('%1', 'member %1\\n')\n").arg(member);
+        return testsupport::run(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, zip}) == 0
+            ? zip : QString();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        sevenzip = QStandardPaths::findExecutable(QStringLiteral("7z"));
+        if (sevenzip.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("xorriso")).isEmpty())
+            QSKIP("7z (p7zip-full) and xorriso are needed: scripts/setup.sh installs them");
+        QVERIFY(scratch.isValid());
+        Files files;
+        for (const QString &name : awkwardnames)
+            files.insert(name, "content of " + name.toUtf8());
+        specialiso = makeiso(QStringLiteral("special"), files, {false, {}, QStringLiteral("SPECIAL")});
+        QVERIFY(!specialiso.isEmpty());
+    }
+
+    void init()
+    {
+        static int count = 0;
+        work = scratch.filePath(QStringLiteral("work%1/").arg(++count));
+        QVERIFY(QDir().mkpath(work));
+    }
+
+    void parselisting_data()
+    {
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QList<quint64>>("sizes");
+        QTest::addColumn<QStringList>("directories");
+
+        const QString header = QStringLiteral(
+            "Listing archive: /img/x.iso\n\n--\nPath = /img/x.iso\nType = Iso\nComment = \n{\nVolume: X\n}\n\n"
+            "----------\n");
+        QTest::newRow("header, folder, file and boot image")
+            << header + QStringLiteral("Path = isolinux\nFolder = +\nSize = \n\nPath = isolinux/vmlinuz\n"
+                                       "Folder = -\nSize = 2345678\nPacked Size = 2345678\n\n"
+                                       "Path = [BOOT]/Boot-NoEmul.img\nFolder = -\nSize = 2048\n")
+            << QStringList{"isolinux/vmlinuz"} << QList<quint64>{2345678} << QStringList{"isolinux"};
+        QTest::newRow("older 7-Zip marks folders with 1")
+            << QStringLiteral("Path = d\nFolder = 1\nPath = f\nFolder = 0\nSize = 7\n")
+            << QStringList{"f"} << QList<quint64>{7} << QStringList{"d"};
+        QTest::newRow("a name holding the key loses it")
+            << QStringLiteral("Path = a/Path = b\nFolder = -\nSize = 1\n")
+            << QStringList{"a/b"} << QList<quint64>{1} << QStringList{};
+        QTest::newRow("a size that is no number is 0")
+            << QStringLiteral("Path = a\nFolder = -\nSize = many\nPath = b\nFolder = -\nSize = \n")
+            << QStringList{"a", "b"} << QList<quint64>{0, 0} << QStringList{};
+        QTest::newRow("sizes beyond 32 bits")
+            << QStringLiteral("Path = huge.img\nFolder = -\nSize = 1099511627776\n")
+            << QStringList{"huge.img"} << QList<quint64>{1099511627776ULL} << QStringList{};
+        QTest::newRow("another image's header is a member")
+            << QStringLiteral("Path = /img/other.iso\nType = Iso\n")
+            << QStringList{"/img/other.iso"} << QList<quint64>{0} << QStringList{};
+        QTest::newRow("empty output") << QString() << QStringList{} << QList<quint64>{} << QStringList{};
+        QTest::newRow("7-Zip's error text")
+            << QStringLiteral("ERROR: /img/x.iso\nCannot open the file as archive\n")
+            << QStringList{} << QList<quint64>{} << QStringList{};
+    }
+
+    void parselisting()
+    {
+        QFETCH(QString, output);
+        const archivelisting listing = archive::parselisting(output, QStringLiteral("/img/x.iso"));
+        QTEST(listing.files.paths, "files");
+        QTEST(listing.files.sizes, "sizes");
+        QTEST(listing.directories, "directories");
+    }
+
+    void confinedpaths_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("confined");
+        QTest::newRow("plain") << "boot/vmlinuz" << true;
+        QTest::newRow("dots inside a name") << "a/..b/c..d" << true;
+        QTest::newRow("parent first") << "../../x" << false;
+        QTest::newRow("parent inside") << "a/../../y" << false;
+        QTest::newRow("parent last") << "a/.." << false;
+        QTest::newRow("absolute") << "/abs" << false;
+        QTest::newRow("absolute system file") << "/etc/passwd" << false;
+    }
+
+    void confinedpaths()
+    {
+        QFETCH(QString, path);
+        QTEST(archive::isconfinedpath(path), "confined");
+    }
+
+    void argumentskeepnamesasdata()
+    {
+        const QStringList arguments =
+            archive::extractarguments(QStringLiteral("/t/d"), QStringLiteral("-img.iso"), QStringLiteral("@m"));
+        QCOMPARE(arguments, (QStringList{"-bd", "-aos", "-spd", "-o/t/d", "e", "--", "-img.iso", "@m"}));
+    }
+
+    // The listing agrees with what xorriso itself reads from the image:
+    // nested directories, an empty file, an El Torito boot image.
+    void listingmatchesxorriso_data()
+    {
+        QTest::addColumn<bool>("joliet");
+        QTest::newRow("Rock Ridge and Joliet") << true;
+        QTest::newRow("Rock Ridge only") << false;
+    }
+
+    void listingmatchesxorriso()
+    {
+        QFETCH(bool, joliet);
+        const Files files{{"isolinux/boot.bin", QByteArray(2048, 'b')},
+                          {"isolinux/isolinux.cfg", "default linux\n"},
+                          {"a/b/c/d/deep.txt", "deep"},
+                          {"empty", ""},
+                          {"casper/vmlinuz", QByteArray(700000, 'k')},
+                          {"Mixed Case/File Name.TXT", "x"}};
+        const QString iso = makeiso(QStringLiteral("tree%1").arg(joliet),
+                                    files, {joliet, QStringLiteral("isolinux/boot.bin"), QStringLiteral("TREE")});
+        QVERIFY(!iso.isEmpty());
+        Drovalinte window;
+        prepare(window);
+        const archivelisting listing = window.listarchive(iso);
+        const testsupport::IsoTree expected = testsupport::xorrisotree(iso);
+
+        QVERIFY(expected.files.contains(QStringLiteral("a/b/c/d/deep.txt")));
+        QCOMPARE(sizesbypath(listing.files), expected.files);
+        QCOMPARE(sorted(listing.directories), sorted(expected.directories));
+        QCOMPARE(listing.files.paths.size(), listing.files.sizes.size());
+        QCOMPARE(sizesbypath(listing.files).value(QStringLiteral("empty"), 1), quint64(0));
+        for (const QString &path : listing.files.paths)
+            QVERIFY2(!path.contains(QLatin1String("[BOOT]")), qPrintable(path));
+    }
+
+    void symboliclinkofrockridgeimage()
+    {
+        const QString tree = scratch.filePath(QStringLiteral("links.tree"));
+        QVERIFY(testsupport::writetreefile(tree, QStringLiteral("real"), "r"));
+        QVERIFY(QFile::link(QStringLiteral("/etc/passwd"), tree + QStringLiteral("/link")));
+        const QString iso = scratch.filePath(QStringLiteral("links.iso"));
+        QVERIFY(testsupport::buildiso(tree, iso, {false, {}, QStringLiteral("LINKS")}));
+        Drovalinte window;
+        prepare(window);
+        QCOMPARE(sizesbypath(window.listarchive(iso).files), testsupport::xorrisotree(iso).files);
+    }
+
+    void relativeimagepath()
+    {
+        Drovalinte window;
+        prepare(window);
+        const QString previous = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(QFileInfo(specialiso).absolutePath()));
+        const archivelisting relative = window.listarchive(QFileInfo(specialiso).fileName());
+        QDir::setCurrent(previous);
+        const archivelisting absolute = window.listarchive(specialiso);
+        QCOMPARE(relative.files.paths, absolute.files.paths);
+        QCOMPARE(relative.directories, absolute.directories);
+        QVERIFY(!absolute.files.paths.contains(specialiso));
+        QCOMPARE(sorted(absolute.files.paths), sorted(awkwardnames));
+    }
+
+    void unreadableimage_data()
+    {
+        QTest::addColumn<QString>("tool");
+        QTest::addColumn<bool>("textfile");
+        QTest::newRow("not an archive") << QString() << true;
+        QTest::newRow("missing image") << QString() << false;
+        QTest::newRow("missing 7-Zip") << QStringLiteral("/nonexistent/7z") << false;
+    }
+
+    void unreadableimage()
+    {
+        QFETCH(QString, tool);
+        QFETCH(bool, textfile);
+        Drovalinte window;
+        prepare(window);
+        if (!tool.isEmpty())
+            window.archivertool = tool;
+        QString image = textfile ? work + QStringLiteral("notes.iso") : specialiso;
+        if (textfile)
+            QVERIFY(testsupport::writetreefile(work, QStringLiteral("notes.iso"), "Path = fake\nFolder = -\n"));
+        else if (tool.isEmpty())
+            image = work + QStringLiteral("absent.iso");
+        const archivelisting listing = window.listarchive(image);
+        QVERIFY(listing.files.paths.isEmpty());
+        QVERIFY(listing.files.sizes.isEmpty());
+        QVERIFY(listing.directories.isEmpty());
+    }
+
+    // Every awkward name is extracted as itself, to its own name and to
+    // another one, with the content of that very member.
+    void awkwardmembernames_data()
+    {
+        QTest::addColumn<QString>("member");
+        QTest::addColumn<bool>("renamed");
+        for (const QString &name : awkwardnames) {
+            QTest::addRow("%s", qPrintable(name)) << name << false;
+            QTest::addRow("%s renamed", qPrintable(name)) << name << true;
+        }
+    }
+
+    void awkwardmembernames()
+    {
+        QFETCH(QString, member);
+        QFETCH(bool, renamed);
+        Drovalinte window;
+        prepare(window);
+        PromptAnswerer answerer({});
+        const QString dest = work + (renamed ? QFileInfo(member).path() + QStringLiteral("/vlnkern") : member);
+        QVERIFY(QDir().mkpath(QFileInfo(dest).absolutePath()));
+
+        // The name as the listing gives it is the name that goes back to 7-Zip.
+        QVERIFY(window.listarchive(specialiso).files.paths.contains(member));
+        QVERIFY(window.extractone(member, dest, specialiso));
+        QCOMPARE(readall(dest), QStringLiteral("content of ") + QString::fromLatin1(member.toUtf8()));
+        QVERIFY(answerer.titles.isEmpty());
+        const QStringList left = QDir(QFileInfo(dest).absolutePath()).entryList(QDir::Files | QDir::System);
+        QCOMPARE(left, QStringList{QFileInfo(dest).fileName()});
+        QCOMPARE(QDir(work).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size(), 1);
+    }
+
+    // A name that is not valid UTF-8 cannot be named to 7-Zip again: its
+    // extraction fails, and says so.
+    void nameinvalidutf8()
+    {
+        const QString tree = scratch.filePath(QStringLiteral("latin1.tree"));
+        QVERIFY(QDir().mkpath(tree));
+        const QByteArray rawname = QFile::encodeName(tree) + "/caf\xe9";
+        const int fd = ::open(rawname.constData(), O_WRONLY | O_CREAT, 0644);
+        QVERIFY(fd >= 0);
+        QCOMPARE(::write(fd, "latin", 5), ssize_t(5));
+        ::close(fd);
+        const QString iso = scratch.filePath(QStringLiteral("latin1.iso"));
+        QVERIFY(testsupport::buildiso(tree, iso, {false, {}, QStringLiteral("LATIN")}));
+        Drovalinte window;
+        prepare(window);
+        const archivelisting listing = window.listarchive(iso);
+        QCOMPARE(listing.files.paths.size(), 1);
+        QVERIFY(listing.files.paths.at(0).startsWith(QLatin1String("caf")));
+        QCOMPARE(listing.files.sizes.at(0), quint64(5));
+
+        QVERIFY(!window.extractone(listing.files.paths.at(0), work + listing.files.paths.at(0), iso));
+        QVERIFY(!window.extractone(listing.files.paths.at(0), work + QStringLiteral("vlnkern"), iso));
+        QVERIFY(QDir(work).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).isEmpty());
+        ::unlink(rawname.constData()); // Qt cannot name it to remove it with the rest
+    }
+
+    // A hard-disk install never takes the image's GRUB files and asks
+    // nothing about them; a USB drive takes them.
+    void grubfilesonharddisk_data()
+    {
+        QTest::addColumn<QString>("installtype");
+        QTest::addColumn<QString>("member");
+        QTest::addColumn<bool>("extracted");
+        for (const QString &type : {QStringLiteral("Hard Disk"), QStringLiteral("USB Drive")}) {
+            const bool usb = type.startsWith(QLatin1Char('U'));
+            QTest::addRow("%s boot/grub/grub.cfg", qPrintable(type)) << type << "boot/grub/grub.cfg" << usb;
+            QTest::addRow("%s isoboot/grub2/x.cfg", qPrintable(type)) << type << "isoboot/grub2/x.cfg" << usb;
+            QTest::addRow("%s boot/vmlinuz", qPrintable(type)) << type << "boot/vmlinuz" << true;
+        }
+    }
+
+    void grubfilesonharddisk()
+    {
+        QFETCH(QString, installtype);
+        QFETCH(QString, member);
+        QFETCH(bool, extracted);
+        static const QString iso = makeiso(QStringLiteral("grub"), {{"boot/grub/grub.cfg", "new grub"},
+                                                                     {"isoboot/grub2/x.cfg", "new grub"},
+                                                                     {"boot/vmlinuz", "new grub"}});
+        QVERIFY(!iso.isEmpty());
+        Drovalinte window;
+        prepare(window, installtype);
+        PromptAnswerer answerer({QMessageBox::Yes});
+        const QString dest = work + member;
+        QVERIFY(testsupport::writetreefile(work, member, "host's own"));
+
+        QCOMPARE(window.extractone(member, dest, iso), extracted);
+        QCOMPARE(readall(dest), extracted ? QStringLiteral("new grub") : QStringLiteral("host's own"));
+        QCOMPARE(answerer.titles.size(), extracted ? 1 : 0);
+    }
+
+    // Members that would land beside or above the destination are refused on
+    // both install types, and are missing from the result.
+    void nothingoutsidedestination_data()
+    {
+        QTest::addColumn<QString>("installtype");
+        QTest::newRow("USB Drive") << QStringLiteral("USB Drive");
+        QTest::newRow("Hard Disk") << QStringLiteral("Hard Disk");
+    }
+
+    void nothingoutsidedestination()
+    {
+        QFETCH(QString, installtype);
+        const QString zip = makezip(QStringLiteral("evil%1.zip").arg(installtype.size()),
+                                    {"../../x", "/abs", "a/../../y", "ok/fine", "ok/../../z"});
+        QVERIFY(!zip.isEmpty());
+        Drovalinte window;
+        prepare(window, installtype);
+        const QString prefix = work + QStringLiteral("one/two/target/");
+        QVERIFY(QDir().mkpath(prefix + QStringLiteral("ok")));
+        const archivelisting listing = window.listarchive(zip);
+        QCOMPARE(listing.files.paths, (QStringList{"../../x", "/abs", "a/../../y", "ok/fine", "ok/../../z"}));
+
+        const QStringList extracted = window.extractmany(zip, prefix, listing.files, listing.files.paths);
+        QCOMPARE(extracted, QStringList{"ok/fine"});
+        QCOMPARE(readall(prefix + QStringLiteral("ok/fine")), QStringLiteral("member ok/fine\n"));
+        for (const char *outside : {"x", "y", "z", "abs", "one/x", "one/y", "one/z", "one/two/x", "one/two/z",
+                                    "one/two/target/abs"})
+            QVERIFY2(!QFileInfo::exists(work + QLatin1String(outside)), outside);
+        QVERIFY(!window.extractone(QStringLiteral("../../x"), prefix + QStringLiteral("vlnkern"), zip));
+        QVERIFY(!QFileInfo::exists(prefix + QStringLiteral("vlnkern")));
+    }
+
+    // A symbolic link already on the target cannot lead a member's
+    // destination out of it.
+    void nowritethroughlinkontarget()
+    {
+        const QString iso = makeiso(QStringLiteral("linked"), {{"d/f", "through the link"}, {"e/f", "fine"}});
+        QVERIFY(!iso.isEmpty());
+        Drovalinte window;
+        prepare(window);
+        const QString prefix = work + QStringLiteral("target/");
+        QVERIFY(QDir().mkpath(work + QStringLiteral("outside")));
+        QVERIFY(QDir().mkpath(prefix + QStringLiteral("e")));
+        QVERIFY(QFile::link(work + QStringLiteral("outside"), prefix + QStringLiteral("d")));
+        const archivelisting listing = window.listarchive(iso);
+
+        QCOMPARE(window.extractmany(iso, prefix, listing.files, listing.files.paths), QStringList{"e/f"});
+        QVERIFY(!QFileInfo::exists(work + QStringLiteral("outside/f")));
+    }
+
+    // When 7-Zip produces nothing, or fails, the extraction says so, also
+    // where the produced and wanted names are the same.
+    void failedextraction_data()
+    {
+        QTest::addColumn<QString>("tool");
+        QTest::addColumn<QString>("member");
+        QTest::addColumn<QString>("destname");
+        QTest::newRow("no such member, same name") << QString() << "nothere" << "nothere";
+        QTest::newRow("no such member, renamed") << QString() << "nothere" << "vlnkern";
+        QTest::newRow("missing 7-Zip, same name") << "/nonexistent/7z" << "@x" << "@x";
+        QTest::newRow("missing 7-Zip, renamed") << "/nonexistent/7z" << "@x" << "vlnkern";
+        QTest::newRow("7-Zip fails") << "/bin/false" << "@x" << "@x";
+    }
+
+    void failedextraction()
+    {
+        QFETCH(QString, tool);
+        QFETCH(QString, member);
+        QFETCH(QString, destname);
+        Drovalinte window;
+        prepare(window);
+        if (!tool.isEmpty())
+            window.archivertool = tool;
+        QVERIFY(!window.extractone(member, work + destname, specialiso));
+        QVERIFY(QDir(work).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).isEmpty());
+    }
+
+    // The produced file (7-Zip's own name) is asked about first, then the
+    // wanted one; a No keeps the file and fails the member.
+    void overwriteprompts_data()
+    {
+        QTest::addColumn<bool>("renamed");
+        QTest::addColumn<QList<QMessageBox::StandardButton>>("answers");
+        QTest::addColumn<QStringList>("asked");
+        QTest::addColumn<bool>("extracted");
+        QTest::addColumn<QString>("producedafter");
+        QTest::addColumn<QString>("wantedafter");
+        using B = QMessageBox;
+        const QString old = QStringLiteral("old");
+        const QString missing = QStringLiteral("<missing>");
+        const QString fresh = QStringLiteral("content of @x");
+        QTest::newRow("No to the produced file")
+            << true << QList<B::StandardButton>{B::No} << QStringList{"@x"} << false << old << old;
+        QTest::newRow("Yes, then No to the wanted file")
+            << true << QList<B::StandardButton>{B::Yes, B::No} << QStringList{"@x", "vlnkern"} << false << missing
+            << old;
+        QTest::newRow("Yes to both")
+            << true << QList<B::StandardButton>{B::Yes, B::Yes} << QStringList{"@x", "vlnkern"} << true << missing
+            << fresh;
+        QTest::newRow("same name asks once")
+            << false << QList<B::StandardButton>{B::Yes} << QStringList{"@x"} << true << fresh << fresh;
+        QTest::newRow("same name, No") << false << QList<B::StandardButton>{B::No} << QStringList{"@x"} << false
+                                       << old << old;
+    }
+
+    void overwriteprompts()
+    {
+        QFETCH(bool, renamed);
+        QFETCH(QList<QMessageBox::StandardButton>, answers);
+        QFETCH(QStringList, asked);
+        Drovalinte window;
+        prepare(window);
+        const QString produced = work + QStringLiteral("@x");
+        const QString wanted = work + (renamed ? QStringLiteral("vlnkern") : QStringLiteral("@x"));
+        QVERIFY(testsupport::writetreefile(work, QStringLiteral("@x"), "old"));
+        QVERIFY(testsupport::writetreefile(work, QFileInfo(wanted).fileName(), "old"));
+        PromptAnswerer answerer(answers);
+
+        QTEST(window.extractone(QStringLiteral("@x"), wanted, specialiso), "extracted");
+        QStringList titles;
+        for (const QString &name : asked)
+            titles.append(QStringLiteral("%1 exists, overwrite?").arg(work + name));
+        QCOMPARE(answerer.titles, titles);
+        QTEST(readall(produced), "producedafter");
+        QTEST(readall(wanted), "wantedafter");
+    }
+
+    void yestoallasksnomore()
+    {
+        Drovalinte window;
+        prepare(window);
+        for (const QString &name : {QStringLiteral("@x"), QStringLiteral("q?")})
+            QVERIFY(testsupport::writetreefile(work, name, "old"));
+        PromptAnswerer answerer({QMessageBox::YesToAll});
+        QVERIFY(window.extractone(QStringLiteral("@x"), work + QStringLiteral("@x"), specialiso));
+        QVERIFY(window.overwriteeverything);
+        QVERIFY(window.extractone(QStringLiteral("q?"), work + QStringLiteral("q?"), specialiso));
+        QCOMPARE(answerer.titles.size(), 1);
+        QCOMPARE(readall(work + QStringLiteral("q?")), QStringLiteral("content of q?"));
+    }
+
+    // The progress lines while a member is handled, the result and the page
+    // left clean afterwards.
+    void extractmanyprogress()
+    {
+        const QString iso = makeiso(QStringLiteral("three"), {{"top/a", "aa"}, {"top/dir/b", "bb"},
+                                                              {"top/boot/grub/c", "cc"}});
+        QVERIFY(!iso.isEmpty());
+        Drovalinte window;
+        prepare(window, QStringLiteral("Hard Disk"));
+        const archivelisting listing = window.listarchive(iso);
+        QCOMPARE(listing.files.paths, (QStringList{"top/a", "top/boot/grub/c", "top/dir/b"}));
+        const QStringList destnames{"a", "boot/grub/c", "dir/b"};
+        QVERIFY(QDir().mkpath(work + QStringLiteral("dir")));
+        QVERIFY(testsupport::writetreefile(work, QStringLiteral("dir/b"), "old"));
+        QStringList seen;
+        PromptAnswerer answerer({QMessageBox::Yes});
+        answerer.onprompt = [&](QMessageBox *) {
+            seen = QStringList{window.pdesc5->text(), window.pdesc4->text(), window.pdesc3->text(),
+                               window.pdesc2->text(), window.pdesc1->text(),
+                               QStringLiteral("%1/%2").arg(window.tprogress->value()).arg(window.tprogress->maximum())};
+        };
+
+        QCOMPARE(window.extractmany(iso, work, listing.files, destnames), (QStringList{"a", "dir/b"}));
+        QCOMPARE(seen, (QStringList{"Extracting files, please wait...", "<b>Archive:</b> " + iso,
+                                    "<b>Source:</b> top/dir/b (2 B)", "<b>Destination:</b> " + work + "dir/b",
+                                    "<b>Extracted:</b> 2 of 3 files", "2/3"}));
+        QCOMPARE(readall(work + QStringLiteral("dir/b")), QStringLiteral("bb"));
+        QVERIFY(!QFileInfo::exists(work + QStringLiteral("boot/grub/c")));
+        for (QLabel *line : {window.pdesc5, window.pdesc4, window.pdesc3, window.pdesc2, window.pdesc1})
+            QVERIFY(line->text().isEmpty());
+        QCOMPARE(window.tprogress->value(), 0);
+    }
+
+    void extractmanyofnothing()
+    {
+        Drovalinte window;
+        prepare(window);
+        window.pdesc1->setText(QStringLiteral("before"));
+        QVERIFY(window.extractmany(specialiso, work, {}, {}).isEmpty());
+        QVERIFY(window.pdesc1->text().isEmpty());
+        QCOMPARE(window.tprogress->maximum(), 0);
+    }
+
+    // On a full target the member fails, the out-of-space prompt comes, and
+    // the piece 7-Zip managed to write is not left behind.
+    void outofspace_data()
+    {
+        QTest::addColumn<QMessageBox::StandardButton>("answer");
+        QTest::newRow("No") << QMessageBox::No;
+        QTest::newRow("No to All") << QMessageBox::NoToAll;
+    }
+
+    void outofspace()
+    {
+        QFETCH(QMessageBox::StandardButton, answer);
+        static const QString iso = makeiso(QStringLiteral("big"), {{"big.img", QByteArray(3 << 20, 'z')},
+                                                                   {"small", "s"}});
+        QVERIFY(!iso.isEmpty());
+        const QString target = work + QStringLiteral("small");
+        QVERIFY(testsupport::mountTmpfs(target, QStringLiteral("1m")));
+        Drovalinte window;
+        prepare(window);
+        PromptAnswerer answerer({answer});
+
+        QVERIFY(!window.extractone(QStringLiteral("big.img"), target + QStringLiteral("/vlninit"), iso));
+        QCOMPARE(answerer.titles,
+                 QStringList{QStringLiteral("%1 is out of space, abort installation?").arg(target)});
+        QVERIFY(QDir(target).entryList(QDir::Files).isEmpty());
+        QCOMPARE(window.skipspacechecks, answer == QMessageBox::NoToAll);
+
+        // With room again, a small member goes in and nothing is asked.
+        QVERIFY(window.extractone(QStringLiteral("small"), target + QStringLiteral("/small"), iso));
+        QCOMPARE(answerer.titles.size(), 1);
+        testsupport::run(QStringLiteral("umount"), {target});
+    }
+};
+
+DROVALINTE_TEST_MAIN(tst_archive, testsupport::PrivateMounts)
+#include "tst_archive.moc"

@@ -1,0 +1,89 @@
+#include "support/isoimage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include "support/testsupport.h"
+
+namespace testsupport {
+
+bool buildiso(const QString &sourcedir, const QString &isopath, const IsoOptions &options)
+{
+    QStringList arguments{QStringLiteral("-as"), QStringLiteral("mkisofs"), QStringLiteral("-R"),
+                          QStringLiteral("-V"), options.volumeid};
+    if (options.joliet)
+        arguments << QStringLiteral("-J") << QStringLiteral("-joliet-long");
+    if (!options.bootimage.isEmpty())
+        arguments << QStringLiteral("-b") << options.bootimage << QStringLiteral("-c")
+                  << QFileInfo(options.bootimage).path() + QStringLiteral("/boot.cat") << QStringLiteral("-no-emul-boot")
+                  << QStringLiteral("-boot-load-size") << QStringLiteral("4");
+    arguments << QStringLiteral("-o") << isopath << sourcedir;
+    QString out;
+    if (run(QStringLiteral("xorriso"), arguments, &out) == 0)
+        return true;
+    qWarning("xorriso failed: %s", qPrintable(out));
+    return false;
+}
+
+bool writetreefile(const QString &root, const QString &relativepath, const QByteArray &content)
+{
+    const QString path = root + QLatin1Char('/') + relativepath;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+bool truncatedfile(const QString &root, const QString &relativepath, qint64 size)
+{
+    const QString path = root + QLatin1Char('/') + relativepath;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    return run(QStringLiteral("truncate"), {QStringLiteral("-s"), QString::number(size), path}) == 0;
+}
+
+namespace {
+
+// xorriso quotes each path for the shell: '...' with '"'"' for a quote.
+QString unquoted(QString quoted)
+{
+    quoted = quoted.trimmed();
+    if (quoted.startsWith(QLatin1Char('\'')) && quoted.endsWith(QLatin1Char('\'')))
+        quoted = quoted.mid(1, quoted.size() - 2);
+    return quoted.replace(QStringLiteral("'\"'\"'"), QStringLiteral("'"));
+}
+
+QString relative(const QString &isopath)
+{
+    return isopath.startsWith(QLatin1Char('/')) ? isopath.mid(1) : isopath;
+}
+
+} // namespace
+
+IsoTree xorrisotree(const QString &isopath)
+{
+    QString out;
+    run(QStringLiteral("xorriso"),
+        {QStringLiteral("-indev"), isopath, QStringLiteral("-find"), QStringLiteral("/"), QStringLiteral("-exec"),
+         QStringLiteral("lsdl")},
+        &out);
+    // lsdl: mode, links, owner, group, size, date, then the quoted path (and
+    // " -> target" for a link).  Modes: d directory, - file, l link, e boot
+    // catalogue.
+    static const QRegularExpression lsdl(
+        QStringLiteral("^([-dle])\\S*\\s+\\d+\\s+\\S+\\s+\\S+\\s+(\\d+)\\s.*?('/.*?')(?: -> .*)?$"));
+    IsoTree tree;
+    for (const QString &line : out.split(QLatin1Char('\n'))) {
+        const QRegularExpressionMatch match = lsdl.match(line);
+        if (!match.hasMatch())
+            continue;
+        const QString path = relative(unquoted(match.captured(3)));
+        if (match.captured(1) != QLatin1String("d"))
+            tree.files.insert(path, match.captured(2).toULongLong());
+        else if (!path.isEmpty())
+            tree.directories.append(path);
+    }
+    return tree;
+}
+
+} // namespace testsupport
