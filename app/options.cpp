@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/customcatalogue.h"
 #include "app/drovalinte.h"
 #include "app/external.h"
 #include "app/fileroutines.h"
@@ -194,10 +195,13 @@ bool Drovalinte::applyoption(const QString &key, const QString &value, bool &hid
         break;
     }
     case Key::Version: {
-        const int position = options::versionposition(
-            distroselect->itemData(distroselect->currentIndex(), Qt::UserRole).toStringList(), value);
-        if (position != -1)
-            dverselect->setCurrentIndex(position - 2);
+        const QStringList itemdata = distroselect->itemData(distroselect->currentIndex(), Qt::UserRole).toStringList();
+        const int position = options::versionposition(itemdata, value);
+        // Item position - 2 of the built-in catalogue; a custom build's list
+        // leaves its placeholders out, so the item is looked up by its text.
+        const int index = position == -1 ? -1 : dverselect->findText(itemdata.at(position));
+        if (index != -1)
+            dverselect->setCurrentIndex(index);
         break;
     }
     case Key::Isofile:
@@ -272,7 +276,10 @@ bool Drovalinte::applyoption(const QString &key, const QString &value, bool &hid
         break;
     case Key::Action:
         switch (options::listingof(value)) {
-        case options::Listing::Distros: printlistandexit(distroselect, 1); break;
+        // Item 0 of the built-in list is the welcome item; a custom build has none.
+        case options::Listing::Distros:
+            printlistandexit(distroselect, customcatalogue::iscustombuild() ? 0 : 1);
+            break;
         case options::Listing::Versions: printlistandexit(dverselect, 0); break;
         case options::Listing::None: break;
         }
