@@ -3,6 +3,7 @@
 #include "support/testsupport.h"
 #include "app/drovalinte.h"
 #include "app/fileroutines.h"
+#include "boxanswerer.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -267,6 +268,18 @@ private slots:
         QVERIFY(writeFile(path, "old boot code"));
         w.overwriteeverything = true;
         w.writeresource(QStringLiteral("mbr.bin"), path);
+        QCOMPARE(QFileInfo(path).size(), 440);
+
+        // Without it the user is asked; "No" keeps the file as it is.
+        w.overwriteeverything = false;
+        QVERIFY(writeFile(path, "kept boot code"));
+        BoxAnswerer answerer(QMessageBox::No);
+        w.writeresource(QStringLiteral("mbr.bin"), path);
+        QCOMPARE(answerer.seen, 1);
+        QCOMPARE(readAll(path), QByteArray("kept boot code"));
+        answerer.answer = QMessageBox::Yes;
+        w.writeresource(QStringLiteral("mbr.bin"), path);
+        QCOMPARE(answerer.seen, 2);
         QCOMPARE(QFileInfo(path).size(), 440);
 
         w.writeresource(QStringLiteral("no-such-resource"), dir + QStringLiteral("nothing"));

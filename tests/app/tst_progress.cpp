@@ -6,13 +6,11 @@
 #include "support/testsupport.h"
 #include "app/drovalinte.h"
 #include "app/progress.h"
+#include "boxanswerer.h"
 
 #include <QDateTime>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
-#include <QTimer>
 
 namespace {
 
@@ -45,46 +43,6 @@ void waitForFreshSecond()
         QTest::qSleep(1000 - QTime::currentTime().msec() + 5);
     } while (QTime::currentTime().second() == 0);
 }
-
-// Answers every modal message box that shows up, and remembers the last one.
-class BoxAnswerer : public QObject
-{
-public:
-    // QMessageBox::NoButton: the box is closed with Escape.
-    explicit BoxAnswerer(QMessageBox::StandardButton answer) : answer(answer)
-    {
-        connect(&timer, &QTimer::timeout, this, &BoxAnswerer::look);
-        timer.start(20);
-    }
-
-    QMessageBox::StandardButton answer;
-    int seen = 0;
-    QString title;
-    QString text;
-    QMessageBox::StandardButtons buttons;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    bool hadParent = false;
-
-private:
-    void look()
-    {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        ++seen;
-        title = box->windowTitle();
-        text = box->text();
-        buttons = box->standardButtons();
-        icon = box->icon();
-        hadParent = box->parentWidget() != nullptr;
-        if (answer == QMessageBox::NoButton)
-            QTest::keyClick(box, Qt::Key_Escape);
-        else
-            box->button(answer)->click();
-    }
-
-    QTimer timer;
-};
 
 } // namespace
 
