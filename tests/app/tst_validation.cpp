@@ -1,6 +1,7 @@
 // The OK button's checks: their order, each failure's own box, and the
 // hand-over to the install run when the form is complete.
 #include <QDir>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include "app/drovalinte.h"
@@ -244,11 +245,29 @@ private slots:
         QCOMPARE(watcher.titles(), QStringList{});
     }
 
+    // The whole road in the program itself: an unattended run queues the OK
+    // slot, the checks pass, and the install run takes over; its download
+    // (from a port nothing listens on, in this test's own network) fails
+    // and the run reports so.
+    void unattendedRunIsHandedOver()
+    {
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        program.setProcessEnvironment(environment);
+        program.start(testsupport::drovalinteBinary(),
+                      {"rootcheck=no", "targetdrive=" + stickdevice, "isofile=http://127.0.0.1:9/image.iso",
+                       "autoinstall=yes"});
+        QVERIFY(program.waitForFinished(60000));
+        QCOMPARE(program.exitCode(), 0);
+        QCOMPARE(QString::fromLatin1(program.readAllStandardOutput()).trimmed(), QString("exitstatus:downloadfailed"));
+    }
+
     void cleanupTestCase()
     {
         testsupport::run("umount", {stickdir});
     }
 };
 
-DROVALINTE_TEST_MAIN(TestValidation, testsupport::PrivateMounts)
+DROVALINTE_TEST_MAIN(TestValidation, testsupport::PrivateMounts | testsupport::PrivateNetwork)
 #include "tst_validation.moc"
