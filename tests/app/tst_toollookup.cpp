@@ -10,7 +10,7 @@
 
 #include "app/drovalinte.h"
 #include "app/options.h"
-#include "messageboxwatcher.h"
+#include "support/promptanswerer.h"
 #include "support/testsupport.h"
 
 namespace {
@@ -22,24 +22,31 @@ QString warning(const QString &program, const QString &mode, const QString &pack
         .arg(program, mode, package);
 }
 
+// What the warnings of a look-up said, each closed with its OK button.
 struct Lookup
 {
     QStringList titles;
     QStringList texts;
 };
 
+template <typename Step>
+Lookup answered(Step step)
+{
+    testsupport::PromptAnswerer answerer(QList<QMessageBox::StandardButton>(20, QMessageBox::Ok));
+    Lookup seen;
+    answerer.onprompt = [&seen](QMessageBox *box) {
+        seen.texts << box->text();
+        if (box->icon() != QMessageBox::Warning || box->standardButtons() != QMessageBox::Ok)
+            seen.texts << "(not a warning with one OK button)";
+    };
+    step();
+    seen.titles = answerer.titles;
+    return seen;
+}
+
 Lookup lookup(Drovalinte &window)
 {
-    MessageBoxWatcher watcher;
-    window.lookuptools();
-    Lookup seen;
-    for (const MessageBoxWatcher::Box &box : watcher.boxes) {
-        seen.titles << box.title;
-        seen.texts << box.text;
-        if (box.icon != QMessageBox::Warning)
-            seen.texts << "(not a warning)";
-    }
-    return seen;
+    return answered([&window] { window.lookuptools(); });
 }
 
 } // namespace
@@ -189,12 +196,13 @@ private slots:
     {
         qputenv("PATH", QFile::encodeName(searchdir));
         Drovalinte window;
-        MessageBoxWatcher watcher;
-        QCOMPARE(window.requirecommand("fdisk", "either", "util-linux"), searchdir + "/fdisk");
-        QCOMPARE(window.requirecommand("nosuchtool", "either", "silent"), QString());
-        QCOMPARE(window.requirecommand("nosuchtool", "some mode", "Silent"), QString("nosuchtool"));
-        QCOMPARE(watcher.titles(), QStringList{"nosuchtool not found"});
-        QCOMPARE(watcher.boxes.first().text, warning("nosuchtool", "some mode", "Silent"));
+        const Lookup seen = answered([&] {
+            QCOMPARE(window.requirecommand("fdisk", "either", "util-linux"), searchdir + "/fdisk");
+            QCOMPARE(window.requirecommand("nosuchtool", "either", "silent"), QString());
+            QCOMPARE(window.requirecommand("nosuchtool", "some mode", "Silent"), QString("nosuchtool"));
+        });
+        QCOMPARE(seen.titles, QStringList{"nosuchtool not found"});
+        QCOMPARE(seen.texts, QStringList{warning("nosuchtool", "some mode", "Silent")});
     }
 
     void preparationWarnsBeforeTheWindowShows()
@@ -202,10 +210,9 @@ private slots:
         qputenv("PATH", QFile::encodeName(searchdir));
         QFile::remove(searchdir + "/vol_id");
         Drovalinte window;
-        MessageBoxWatcher watcher;
-        window.preparemainform({});
-        QCOMPARE(watcher.titles(), (QStringList{"df not found", "blkid not found", "mke2fs not found",
-                                                "e2label not found", "mlabel not found"}));
+        const Lookup seen = answered([&window] { window.preparemainform({}); });
+        QCOMPARE(seen.titles, (QStringList{"df not found", "blkid not found", "mke2fs not found",
+                                           "e2label not found", "mlabel not found"}));
         QVERIFY(!window.isVisible());
     }
 

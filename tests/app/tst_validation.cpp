@@ -8,7 +8,7 @@
 #include "app/startup.h"
 #include "app/validation.h"
 #include "install/drives.h"
-#include "messageboxwatcher.h"
+#include "support/promptanswerer.h"
 #include "support/testsupport.h"
 
 namespace {
@@ -216,9 +216,9 @@ private slots:
         window.preparemainform(startup::buildoptionpairs(arguments));
         if (!arguments.join(' ').contains("targetdrive") && !arguments.join(' ').contains("installtype"))
             window.driveselect->clear();  // no USB drive, whatever this machine has
-        MessageBoxWatcher watcher;
+        testsupport::PromptAnswerer answerer({QMessageBox::Ok});
         window.on_okbutton_clicked();
-        QCOMPARE(watcher.titles(), QStringList{title});
+        QCOMPARE(answerer.titles, QStringList{title});
         // Still on the input page: the install run never started.
         QVERIFY(!window.firstlayer->isHidden());
         QVERIFY(window.secondlayer->isHidden());
@@ -239,10 +239,10 @@ private slots:
         Drovalinte window;
         arguments.replaceInStrings("EXISTING", existingfile);
         window.preparemainform(startup::buildoptionpairs(arguments));
-        MessageBoxWatcher watcher;
+        testsupport::PromptAnswerer answerer({QMessageBox::Ok});
         // checkform is the OK slot's last step before the install run.
         QVERIFY(window.checkform());
-        QCOMPARE(watcher.titles(), QStringList{});
+        QCOMPARE(answerer.titles, QStringList{});
     }
 
     // The whole road in the program itself: an unattended run queues the OK
