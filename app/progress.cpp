@@ -84,6 +84,13 @@ void showcount(QProgressBar *bar, QLabel *counter, const QString &counttext, qin
                                    progress::formatbytesize(quint64(total))));
 }
 
+// A modal warning box of its own (no parent); answers the button chosen.
+int askwarning(const QString &title, const QString &text, QMessageBox::StandardButtons buttons)
+{
+    QMessageBox box(QMessageBox::Warning, title, text, buttons);
+    return box.exec();
+}
+
 } // namespace
 
 void Drovalinte::dlprogressupdate(int dlbytes, int maxbytes)
@@ -185,13 +192,14 @@ bool Drovalinte::askoverwrite(const QString &filepath)
         deletefilepath(filepath);
         return true;
     }
-    QMessageBox box(QMessageBox::Warning, tr("%1 exists, overwrite?").arg(filepath),
-                    tr("The file %1 already exists. Press 'Yes to All' to overwrite it and not be prompted "
-                       "again, 'Yes' to overwrite files on an individual basis, and 'No' to retain your "
-                       "existing version. If in doubt, press 'Yes to All'.")
-                        .arg(filepath),
-                    QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::No);
-    switch (box.exec()) {
+    const int answer = askwarning(
+        tr("%1 exists, overwrite?").arg(filepath),
+        tr("The file %1 already exists. Press 'Yes to All' to overwrite it and not be prompted again, 'Yes' to "
+           "overwrite files on an individual basis, and 'No' to retain your existing version. If in doubt, press "
+           "'Yes to All'.")
+            .arg(filepath),
+        QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::No);
+    switch (answer) {
     case QMessageBox::YesToAll:
         overwriteeverything = true;
         [[fallthrough]];
@@ -216,13 +224,13 @@ void Drovalinte::lowspacecheck(const QString &dirpath)
 
 void Drovalinte::askoutofspace(const QString &dirpath)
 {
-    QMessageBox box(QMessageBox::Warning, tr("%1 is out of space, abort installation?").arg(dirpath),
-                    tr("The directory %1 is out of space. Press 'Yes' to abort installation, 'No' to ignore "
-                       "this error and attempt to continue installation, and 'No to All' to ignore all "
-                       "out-of-space errors.")
-                        .arg(dirpath),
-                    QMessageBox::Yes | QMessageBox::No | QMessageBox::NoToAll);
-    switch (box.exec()) {
+    const int answer = askwarning(
+        tr("%1 is out of space, abort installation?").arg(dirpath),
+        tr("The directory %1 is out of space. Press 'Yes' to abort installation, 'No' to ignore this error and "
+           "attempt to continue installation, and 'No to All' to ignore all out-of-space errors.")
+            .arg(dirpath),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::NoToAll);
+    switch (answer) {
     case QMessageBox::Yes:
         std::exit(0); // abandoned: no further install step may run
     case QMessageBox::NoToAll:

@@ -27,6 +27,7 @@ cleanup() {
 trap cleanup EXIT
 
 mkdir -p "$work/src" "$work/tmpfs" "$work/ext4"
+mkdir -m 0700 "$work/xdg" && export XDG_RUNTIME_DIR=$work/xdg
 mount -t tmpfs -o size=1100m tmpfs "$work/src"
 mount -t tmpfs -o size=1100m tmpfs "$work/tmpfs"
 truncate -s 1300m "$work/ext4.img"

@@ -3,7 +3,7 @@
 #include "support/testsupport.h"
 #include "app/drovalinte.h"
 #include "app/fileroutines.h"
-#include "boxanswerer.h"
+#include "runtimehelpers.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
@@ -13,18 +13,6 @@
 #include <unistd.h>
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-bool writeFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
-}
 
 // Fills the file system holding dir until no byte more fits.
 void fillUp(const QString &dir)

@@ -6,25 +6,13 @@
 #include "support/testsupport.h"
 #include "app/drovalinte.h"
 #include "app/progress.h"
-#include "boxanswerer.h"
+#include "runtimehelpers.h"
 
 #include <QDateTime>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-bool writeFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
-}
 
 QByteArray randomBytes(qsizetype size)
 {
@@ -338,14 +326,14 @@ private slots:
         BoxAnswerer answerer{QMessageBox::StandardButton(answer)};
         QCOMPARE(w.askoverwrite(path), mayWrite);
         QCOMPARE(answerer.seen, 1);
-        QCOMPARE(answerer.title, QStringLiteral("%1 exists, overwrite?").arg(path));
-        QCOMPARE(answerer.text, QStringLiteral("The file %1 already exists. Press 'Yes to All' to overwrite it and not be "
+        answerer.compareLastBox(QStringLiteral("%1 exists, overwrite?").arg(path),
+                                QStringLiteral("The file %1 already exists. Press 'Yes to All' to overwrite it and not be "
                                                "prompted again, 'Yes' to overwrite files on an individual basis, and 'No' "
                                                "to retain your existing version. If in doubt, press 'Yes to All'.")
-                                    .arg(path));
-        QCOMPARE(answerer.buttons, QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::No);
-        QCOMPARE(answerer.icon, QMessageBox::Warning);
-        QVERIFY(!answerer.hadParent);
+                                    .arg(path),
+                                QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::No);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(QFileInfo::exists(path), !mayWrite); // on yes the file is already gone
         QCOMPARE(w.overwriteeverything, overwriteAll);
         QFile::remove(path);
@@ -391,14 +379,14 @@ private slots:
         QCOMPARE(answerer.seen, asks ? 1 : 0);
         QVERIFY(!w.skipspacechecks);
         if (asks) {
-            QCOMPARE(answerer.title, QStringLiteral("%1 is out of space, abort installation?").arg(target));
-            QCOMPARE(answerer.text, QStringLiteral("The directory %1 is out of space. Press 'Yes' to abort installation, "
+            answerer.compareLastBox(QStringLiteral("%1 is out of space, abort installation?").arg(target),
+                                    QStringLiteral("The directory %1 is out of space. Press 'Yes' to abort installation, "
                                                    "'No' to ignore this error and attempt to continue installation, and "
                                                    "'No to All' to ignore all out-of-space errors.")
-                                        .arg(target));
-            QCOMPARE(answerer.buttons, QMessageBox::Yes | QMessageBox::No | QMessageBox::NoToAll);
-            QCOMPARE(answerer.icon, QMessageBox::Warning);
-            QVERIFY(!answerer.hadParent);
+                                        .arg(target),
+                                    QMessageBox::Yes | QMessageBox::No | QMessageBox::NoToAll);
+            if (QTest::currentTestFailed())
+                return;
             QCOMPARE(testsupport::run(QStringLiteral("umount"), {target}), 0);
         }
     }

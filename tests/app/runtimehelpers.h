@@ -1,12 +1,26 @@
-// Answers the modal message boxes a test makes the program open, with a
-// chosen button, and keeps what the last one showed.
+// Helpers of the runtime-service tests: whole-file reads and writes, and a
+// timer that answers the program's modal message boxes.
 #pragma once
+
+#include <QFile>
 
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
+
+inline QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+inline bool writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
+}
 
 // Answers every modal message box that shows up, and remembers the last one.
 class BoxAnswerer : public QObject
@@ -26,6 +40,18 @@ public:
     QMessageBox::StandardButtons buttons;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     bool hadParent = false;
+
+    // The last box was a warning of its own (no parent) with these texts
+    // and buttons; a mismatch fails the running test.
+    void compareLastBox(const QString &expectedTitle, const QString &expectedText,
+                        QMessageBox::StandardButtons expectedButtons) const
+    {
+        QCOMPARE(title, expectedTitle);
+        QCOMPARE(text, expectedText);
+        QCOMPARE(buttons, expectedButtons);
+        QCOMPARE(icon, QMessageBox::Warning);
+        QVERIFY(!hadParent);
+    }
 
 private:
     void look()
