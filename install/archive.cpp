@@ -63,6 +63,12 @@ bool isconfinedpath(const QString &path)
     return !path.split(QLatin1Char('/')).contains(QStringLiteral(".."));
 }
 
+bool isextractablemember(const QString &member)
+{
+    const QString name = memberfilename(member);
+    return isconfinedpath(member) && !name.isEmpty() && name != QLatin1String(".");
+}
+
 bool isrefusedonharddisk(const QString &member)
 {
     return member.contains(QLatin1String("boot/grub"));
@@ -160,7 +166,7 @@ bool Drovalinte::extractone(const QString &member, const QString &destfile, cons
 {
     if (installtype != tr("USB Drive") && archive::isrefusedonharddisk(member))
         return false;
-    if (!archive::isconfinedpath(member))
+    if (!archive::isextractablemember(member))
         return false;
     const QFileInfo destination(destfile);
     const QString destdir = destination.absolutePath();

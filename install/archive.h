@@ -39,6 +39,10 @@ archivelisting parselisting(const QString &output, const QString &imagepath);
 // install type, so that an image cannot write beside or above the target.
 bool isconfinedpath(const QString &path);
 
+// Whether a member can be taken out as a file: confined, and with a file
+// name of its own (not empty, not ".").
+bool isextractablemember(const QString &member);
+
 // Whether a hard-disk install leaves the member alone: the image's GRUB files
 // ("boot/grub" anywhere in the path) would replace the host's.
 bool isrefusedonharddisk(const QString &member);

@@ -153,20 +153,29 @@ QString Drovalinte::locateinitrd(const QString &imagepath, const sizedfilelist &
     return initrd;
 }
 
+namespace {
+
+// Takes a located file out, naming it on the progress page; nothing located,
+// nothing taken.
+bool extractlocated(Drovalinte &window, const QString &member, const QString &status,
+                    const QString &destfile, const QString &imagepath)
+{
+    if (member.isEmpty())
+        return false;
+    window.pdesc1->setText(status.arg(member));
+    return window.extractone(member, destfile, imagepath);
+}
+
+} // namespace
+
 bool Drovalinte::extractkernel(const QString &imagepath, const QString &destfile, const sizedfilelist &files)
 {
     const QString kernel = locatekernel(imagepath, files);
-    if (kernel.isEmpty())
-        return false;
-    pdesc1->setText(tr("Copying kernel file from %1").arg(kernel));
-    return extractone(kernel, destfile, imagepath);
+    return extractlocated(*this, kernel, tr("Copying kernel file from %1"), destfile, imagepath);
 }
 
 bool Drovalinte::extractinitrd(const QString &imagepath, const QString &destfile, const sizedfilelist &files)
 {
     const QString initrd = locateinitrd(imagepath, files);
-    if (initrd.isEmpty())
-        return false;
-    pdesc1->setText(tr("Copying initrd file from %1").arg(initrd));
-    return extractone(initrd, destfile, imagepath);
+    return extractlocated(*this, initrd, tr("Copying initrd file from %1"), destfile, imagepath);
 }

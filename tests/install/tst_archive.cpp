@@ -36,6 +36,12 @@ QMap<QString, quint64> sizesbypath(const sizedfilelist &files)
     return map;
 }
 
+// Everything in a directory, broken links included.
+QStringList entries(const QString &dir)
+{
+    return QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+}
+
 QStringList sorted(QStringList list)
 {
     list.sort();
@@ -63,9 +69,10 @@ class tst_archive : public QObject
     QString specialiso;    // Rock Ridge only, with the awkward names
 
     // A window set for a USB-drive install, with the real 7z.
-    void prepare(Drovalinte &window, const QString &installtype = QStringLiteral("USB Drive"))
+    void prepare(Drovalinte &window, const QString &installtype = QStringLiteral("USB Drive"),
+                 const QString &tool = {})
     {
-        window.archivertool = sevenzip;
+        window.archivertool = tool.isEmpty() ? sevenzip : tool;
         window.installtype = Drovalinte::tr(installtype.toUtf8().constData());
         window.tempdir = scratch.path() + QLatin1Char('/');
     }
@@ -176,6 +183,24 @@ private slots:
         QTEST(archive::isconfinedpath(path), "confined");
     }
 
+    void extractablemembers_data()
+    {
+        QTest::addColumn<QString>("member");
+        QTest::addColumn<bool>("extractable");
+        QTest::newRow("file") << "boot/vmlinuz" << true;
+        QTest::newRow("hidden file") << "boot/.disk" << true;
+        QTest::newRow("outside") << "../vmlinuz" << false;
+        QTest::newRow("no file name") << "boot/" << false;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("the directory itself") << "boot/." << false;
+    }
+
+    void extractablemembers()
+    {
+        QFETCH(QString, member);
+        QTEST(archive::isextractablemember(member), "extractable");
+    }
+
     void argumentskeepnamesasdata()
     {
         const QStringList arguments =
@@ -248,25 +273,20 @@ private slots:
     void unreadableimage_data()
     {
         QTest::addColumn<QString>("tool");
-        QTest::addColumn<bool>("textfile");
-        QTest::newRow("not an archive") << QString() << true;
-        QTest::newRow("missing image") << QString() << false;
-        QTest::newRow("missing 7-Zip") << QStringLiteral("/nonexistent/7z") << false;
+        QTest::addColumn<QString>("image");
+        QTest::newRow("not an archive") << QString() << "notes.iso";
+        QTest::newRow("missing image") << QString() << "absent.iso";
+        QTest::newRow("missing 7-Zip") << QStringLiteral("/nonexistent/7z") << QString();
     }
 
     void unreadableimage()
     {
         QFETCH(QString, tool);
-        QFETCH(bool, textfile);
+        QFETCH(QString, image);
         Drovalinte window;
-        prepare(window);
-        if (!tool.isEmpty())
-            window.archivertool = tool;
-        QString image = textfile ? work + QStringLiteral("notes.iso") : specialiso;
-        if (textfile)
-            QVERIFY(testsupport::writetreefile(work, QStringLiteral("notes.iso"), "Path = fake\nFolder = -\n"));
-        else if (tool.isEmpty())
-            image = work + QStringLiteral("absent.iso");
+        prepare(window, QStringLiteral("USB Drive"), tool);
+        QVERIFY(testsupport::writetreefile(work, QStringLiteral("notes.iso"), "Path = fake\nFolder = -\n"));
+        image = image.isEmpty() ? specialiso : work + image;
         const archivelisting listing = window.listarchive(image);
         QVERIFY(listing.files.paths.isEmpty());
         QVERIFY(listing.files.sizes.isEmpty());
@@ -302,7 +322,7 @@ private slots:
         QVERIFY(answerer.titles.isEmpty());
         const QStringList left = QDir(QFileInfo(dest).absolutePath()).entryList(QDir::Files | QDir::System);
         QCOMPARE(left, QStringList{QFileInfo(dest).fileName()});
-        QCOMPARE(QDir(work).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).size(), 1);
+        QCOMPARE(entries(work).size(), 1);
     }
 
     // A name that is not valid UTF-8 cannot be named to 7-Zip again: its
@@ -327,7 +347,7 @@ private slots:
 
         QVERIFY(!window.extractone(listing.files.paths.at(0), work + listing.files.paths.at(0), iso));
         QVERIFY(!window.extractone(listing.files.paths.at(0), work + QStringLiteral("vlnkern"), iso));
-        QVERIFY(QDir(work).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).isEmpty());
+        QVERIFY(entries(work).isEmpty());
         ::unlink(rawname.constData()); // Qt cannot name it to remove it with the rest
     }
 
@@ -436,11 +456,9 @@ private slots:
         QFETCH(QString, member);
         QFETCH(QString, destname);
         Drovalinte window;
-        prepare(window);
-        if (!tool.isEmpty())
-            window.archivertool = tool;
+        prepare(window, QStringLiteral("USB Drive"), tool);
         QVERIFY(!window.extractone(member, work + destname, specialiso));
-        QVERIFY(QDir(work).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System).isEmpty());
+        QVERIFY(entries(work).isEmpty());
     }
 
     // The produced file (7-Zip's own name) is asked about first, then the
