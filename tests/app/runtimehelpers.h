@@ -4,11 +4,10 @@
 
 #include <QFile>
 
-#include <QAbstractButton>
-#include <QApplication>
+#include "support/promptanswerer.h"
+
 #include <QMessageBox>
 #include <QTest>
-#include <QTimer>
 
 inline QByteArray readAll(const QString &path)
 {
@@ -22,31 +21,31 @@ inline bool writeFile(const QString &path, const QByteArray &content)
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
 }
 
-// Answers every modal message box that shows up, and remembers the last one.
-class BoxAnswerer : public QObject
+// Answers the program's boxes like testsupport::PromptAnswerer (each box
+// the next answer, then No) and keeps what the last one showed.
+class ObservedAnswerer : public testsupport::PromptAnswerer
 {
 public:
-    // QMessageBox::NoButton: the box is closed with Escape.
-    explicit BoxAnswerer(QMessageBox::StandardButton answer) : answer(answer)
+    explicit ObservedAnswerer(QList<QMessageBox::StandardButton> answers)
+        : PromptAnswerer(std::move(answers))
     {
-        connect(&timer, &QTimer::timeout, this, &BoxAnswerer::look);
-        timer.start(20);
+        onprompt = [this](QMessageBox *box) {
+            text = box->text();
+            buttons = box->standardButtons();
+            icon = box->icon();
+            hadParent = box->parentWidget() != nullptr;
+        };
     }
 
-    QMessageBox::StandardButton answer;
-    int seen = 0;
-    QString title;
-    QString text;
-    QMessageBox::StandardButtons buttons;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    bool hadParent = false;
+    int seen() const { return int(titles.size()); }
 
     // The last box was a warning of its own (no parent) with these texts
     // and buttons; a mismatch fails the running test.
     void compareLastBox(const QString &expectedTitle, const QString &expectedText,
                         QMessageBox::StandardButtons expectedButtons) const
     {
-        QCOMPARE(title, expectedTitle);
+        QVERIFY(!titles.isEmpty());
+        QCOMPARE(titles.last(), expectedTitle);
         QCOMPARE(text, expectedText);
         QCOMPARE(buttons, expectedButtons);
         QCOMPARE(icon, QMessageBox::Warning);
@@ -54,22 +53,8 @@ public:
     }
 
 private:
-    void look()
-    {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible())
-            return;
-        ++seen;
-        title = box->windowTitle();
-        text = box->text();
-        buttons = box->standardButtons();
-        icon = box->icon();
-        hadParent = box->parentWidget() != nullptr;
-        if (answer == QMessageBox::NoButton)
-            QTest::keyClick(box, Qt::Key_Escape);
-        else
-            box->button(answer)->click();
-    }
-
-    QTimer timer;
+    QString text;
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    bool hadParent = false;
 };

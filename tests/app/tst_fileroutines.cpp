@@ -261,13 +261,12 @@ private slots:
         // Without it the user is asked; "No" keeps the file as it is.
         w.overwriteeverything = false;
         QVERIFY(writeFile(path, "kept boot code"));
-        BoxAnswerer answerer(QMessageBox::No);
+        ObservedAnswerer answerer({QMessageBox::No, QMessageBox::Yes});
         w.writeresource(QStringLiteral("mbr.bin"), path);
-        QCOMPARE(answerer.seen, 1);
+        QCOMPARE(answerer.seen(), 1);
         QCOMPARE(readAll(path), QByteArray("kept boot code"));
-        answerer.answer = QMessageBox::Yes;
         w.writeresource(QStringLiteral("mbr.bin"), path);
-        QCOMPARE(answerer.seen, 2);
+        QCOMPARE(answerer.seen(), 2);
         QCOMPARE(QFileInfo(path).size(), 440);
 
         w.writeresource(QStringLiteral("no-such-resource"), dir + QStringLiteral("nothing"));

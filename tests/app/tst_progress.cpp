@@ -323,9 +323,9 @@ private slots:
         QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner));
 
         Drovalinte w;
-        BoxAnswerer answerer{QMessageBox::StandardButton(answer)};
+        ObservedAnswerer answerer({QMessageBox::StandardButton(answer)});
         QCOMPARE(w.askoverwrite(path), mayWrite);
-        QCOMPARE(answerer.seen, 1);
+        QCOMPARE(answerer.seen(), 1);
         answerer.compareLastBox(QStringLiteral("%1 exists, overwrite?").arg(path),
                                 QStringLiteral("The file %1 already exists. Press 'Yes to All' to overwrite it and not be "
                                                "prompted again, 'Yes' to overwrite files on an individual basis, and 'No' "
@@ -342,15 +342,15 @@ private slots:
     void yesToAllAsksNoMore()
     {
         Drovalinte w;
-        BoxAnswerer answerer(QMessageBox::YesToAll);
+        ObservedAnswerer answerer({QMessageBox::YesToAll});
         QVERIFY(writeFile(dir + QStringLiteral("a"), "a"));
         QVERIFY(writeFile(dir + QStringLiteral("b"), "b"));
         QVERIFY(w.askoverwrite(dir + QStringLiteral("a")));
         QVERIFY(w.overwriteeverything);
-        answerer.answer = QMessageBox::No; // would keep the file, were it asked
+        // A further box would get No and keep the file.
         QVERIFY(w.askoverwrite(dir + QStringLiteral("b")));
         QTest::qWait(100);
-        QCOMPARE(answerer.seen, 1);
+        QCOMPARE(answerer.seen(), 1);
         QVERIFY(!QFileInfo::exists(dir + QStringLiteral("b")));
     }
 
@@ -374,9 +374,9 @@ private slots:
             QVERIFY(!target.isEmpty());
         }
         Drovalinte w;
-        BoxAnswerer answerer(QMessageBox::No);
+        ObservedAnswerer answerer({QMessageBox::No});
         w.lowspacecheck(target);
-        QCOMPARE(answerer.seen, asks ? 1 : 0);
+        QCOMPARE(answerer.seen(), asks ? 1 : 0);
         QVERIFY(!w.skipspacechecks);
         if (asks) {
             answerer.compareLastBox(QStringLiteral("%1 is out of space, abort installation?").arg(target),
@@ -396,13 +396,13 @@ private slots:
         const QString full = mountFull(QStringLiteral("full-again"));
         QVERIFY(!full.isEmpty());
         Drovalinte w;
-        BoxAnswerer answerer(QMessageBox::NoToAll);
+        ObservedAnswerer answerer({QMessageBox::NoToAll});
         w.lowspacecheck(full);
-        QCOMPARE(answerer.seen, 1);
+        QCOMPARE(answerer.seen(), 1);
         QVERIFY(w.skipspacechecks);
         w.lowspacecheck(full);
         QTest::qWait(100);
-        QCOMPARE(answerer.seen, 1);
+        QCOMPARE(answerer.seen(), 1);
         QCOMPARE(testsupport::run(QStringLiteral("umount"), {full}), 0);
     }
 
