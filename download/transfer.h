@@ -129,7 +129,7 @@ private:
     headerfields responsefields;
     QByteArray bodybytes;
     QByteArray listpending;
-    curl_off_t lastreported = -1;
+    curl_off_t lastreported = 0;  // nothing is reported before data arrives
 };
 
 } // namespace download

@@ -374,20 +374,24 @@ void tst_fetchservers::temporaryFiles()
 
     // Look at the files while the transfer runs; the ticks also show that
     // the event loop keeps running (the window repaints) meanwhile.
-    QStringList intemp, beside;
+    QStringList intemp, beside, lines, counters;
     QByteArray targetduring;
     int ticks = 0;
     QTimer ticker;
     connect(&ticker, &QTimer::timeout, this, [&] {
+        counters.append(window->pdesc1->text());
         if (++ticks == 10) {
             intemp = tmpfilesin(window->tempdir);
             beside = tmpfilesin(downloads);
             targetduring = readfile(target(name));
+            lines = QStringList{window->pdesc5->text(), window->pdesc4->text(), window->pdesc3->text(),
+                                window->pdesc2->text()};
         }
     });
     ticker.start(50);
     const double cpubefore = cpuseconds();
-    window->fetchtofile(QStringLiteral("http://quirks.test/slow?size=600000&seconds=1.5"), target(name), minimum);
+    const QString url = QStringLiteral("http://quirks.test/slow?size=600000&seconds=1.5");
+    window->fetchtofile(url, target(name), minimum);
     const double cpu = cpuseconds() - cpubefore;
     ticker.stop();
 
@@ -395,6 +399,12 @@ void tst_fetchservers::temporaryFiles()
     QVERIFY2(ticks >= 20, qPrintable(QString::number(ticks)));
     QVERIFY2(cpu < 0.5, qPrintable(QString::number(cpu)));
     QCOMPARE(targetduring, QByteArray("previous"));
+    QCOMPARE(lines, (QStringList{QString(), QStringLiteral("Downloading files, please wait..."),
+                                 QStringLiteral("<b>Source:</b> <a href=\"%1\">%1</a>").arg(url),
+                                 QStringLiteral("<b>Destination:</b> %1").arg(target(name))}));
+    QCOMPARE(counters.first(), QStringLiteral("<b>Downloaded:</b> 0 bytes"));
+    QVERIFY2(!counters.filter(QRegularExpression(QStringLiteral("^<b>Downloaded:</b> \\d+ KB of 585 KB$"))).isEmpty(),
+             qPrintable(counters.join(QLatin1Char('|'))));
     QCOMPARE(intemp.size(), usb ? 1 : 0);
     QCOMPARE(beside.size(), usb ? 0 : 1);
     const QString temporary = usb ? intemp.value(0) : beside.value(0);
