@@ -229,6 +229,11 @@ public:
     void readextractedcfg(const QString &member, const QString &archivepath,
                           const QString &extension,
                           const std::function<void(const QString &)> &read);
+    // The first non-empty options that read (given the extracted copy and
+    // the include chain) finds in the members an included name refers to.
+    QString firstincludeoptions(const QString &name, const QString &archivepath,
+                                const QStringList &filelist, const QStringList &visited,
+                                const std::function<QString(const QString &, const QStringList &)> &read);
     bootcfg::includebudget cfgincludebudget; // include reads of the scan under way
     // The default kernel and initrd and the option adaptation, for a reader.
     bootcfg::menureaderhooks menudefaults();

@@ -216,13 +216,8 @@ QString Drovalinte::getgrub2kernelopts(const QString &cfgpath, const QString &ar
 QString Drovalinte::searchgrub2includeopts(const QString &name, const QString &archivepath,
                                            const QStringList &filelist, const QStringList &visited)
 {
-    QString options;
-    bootcfg::forincludecandidates(
-        name, filelist, visited, cfgincludebudget, [&](const QString &member, const QStringList &chain) {
-            readextractedcfg(member, archivepath, QStringLiteral("cfg"), [&](const QString &copy) {
-                options = getgrub2kernelopts(copy, archivepath, filelist, chain).trimmed();
-            });
-            return !options.isEmpty();
-        });
-    return options;
+    return firstincludeoptions(name, archivepath, filelist, visited,
+                               [&](const QString &copy, const QStringList &chain) {
+                                   return getgrub2kernelopts(copy, archivepath, filelist, chain);
+                               });
 }

@@ -168,6 +168,7 @@ menuentrylists Drovalinte::searchgrub2include(const QString &name, const QString
                                               const QStringList &filelist, const QStringList &visited)
 {
     // Only the first candidate off the chain is read, whatever it holds.
+    bootcfg::budgetscope scope(cfgincludebudget);
     menuentrylists entries;
     bootcfg::forincludecandidates(
         name, filelist, visited, cfgincludebudget, [&](const QString &member, const QStringList &chain) {

@@ -224,12 +224,22 @@ QString Drovalinte::syslinuxappendopts(const QString &cfgpath, const QString &ar
 QString Drovalinte::followcfginclude(const QString &name, const QString &archivepath,
                                      const QStringList &filelist, const QStringList &visited)
 {
+    return firstincludeoptions(name, archivepath, filelist, visited,
+                               [&](const QString &copy, const QStringList &chain) {
+                                   return syslinuxappendopts(copy, archivepath, filelist, chain);
+                               });
+}
+
+QString Drovalinte::firstincludeoptions(const QString &name, const QString &archivepath,
+                                        const QStringList &filelist, const QStringList &visited,
+                                        const std::function<QString(const QString &, const QStringList &)> &read)
+{
+    bootcfg::budgetscope scope(cfgincludebudget);
     QString options;
     bootcfg::forincludecandidates(
         name, filelist, visited, cfgincludebudget, [&](const QString &member, const QStringList &chain) {
-            readextractedcfg(member, archivepath, QStringLiteral("cfg"), [&](const QString &copy) {
-                options = syslinuxappendopts(copy, archivepath, filelist, chain).trimmed();
-            });
+            readextractedcfg(member, archivepath, QStringLiteral("cfg"),
+                             [&](const QString &copy) { options = read(copy, chain).trimmed(); });
             return !options.isEmpty();
         });
     return options;

@@ -235,6 +235,7 @@ menuentrylists Drovalinte::syslinuxinclude(const QString &name, const QString &a
 {
     // The first member not yet on the chain decides, even when it holds no
     // entry of its own: its untouched slot 0 comes along.
+    bootcfg::budgetscope scope(cfgincludebudget);
     menuentrylists entries;
     bootcfg::forincludecandidates(
         name, filelist, visited, cfgincludebudget, [&](const QString &member, const QStringList &chain) {

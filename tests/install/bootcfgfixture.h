@@ -12,6 +12,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include <functional>
+
 namespace bootcfgfixture {
 
 using filetable = QList<QPair<QString, QString>>; // relative path, content
@@ -63,6 +65,37 @@ inline void prepare(Drovalinte &window, const QString &tempdir)
     window.mlabeltool = QStandardPaths::findExecutable(QStringLiteral("mlabel"));
     window.e2labeltool = QStandardPaths::findExecutable(QStringLiteral("e2label"),
                                                         {QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")});
+}
+
+// Writes files (and what extra adds) into dir/name.tree, builds
+// dir/name.iso of it and lists it; answers the image's path, or "".
+inline QString buildimage(const QString &dir, const QString &name, const filetable &files,
+                          QStringList *listing, const std::function<void(const QString &)> &extra = {})
+{
+    const QString tree = dir + QLatin1Char('/') + name + QStringLiteral(".tree");
+    const QString iso = dir + QLatin1Char('/') + name + QStringLiteral(".iso");
+    if (!writetree(tree, files))
+        return QString();
+    if (extra)
+        extra(tree);
+    if (!makeiso(tree, iso))
+        return QString();
+    Drovalinte window;
+    prepare(window, dir);
+    *listing = window.listarchive(iso).files.paths;
+    return iso;
+}
+
+// One entry per row: "kernel | initrd | title | params".
+inline QStringList rows(const menuentrylists &entries)
+{
+    QStringList result;
+    for (int i = 0; i < entries.size(); ++i) {
+        result << QStringList{entries.kernels.at(i), entries.initrds.at(i), entries.titles.at(i),
+                              entries.params.at(i)}
+                      .join(QLatin1String(" | "));
+    }
+    return result;
 }
 
 // The files left in dir (the temporary files of a scan must all be gone).

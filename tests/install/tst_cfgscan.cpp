@@ -12,17 +12,6 @@ using namespace bootcfgfixture;
 
 namespace {
 
-QStringList rows(const menuentrylists &entries)
-{
-    QStringList result;
-    for (int i = 0; i < entries.size(); ++i) {
-        result << QStringList{entries.kernels.at(i), entries.initrds.at(i), entries.titles.at(i),
-                              entries.params.at(i)}
-                      .join(QLatin1String(" | "));
-    }
-    return result;
-}
-
 menuentrylists fromrows(const QStringList &table)
 {
     menuentrylists entries;
@@ -68,23 +57,10 @@ class TestCfgScan : public QObject
 
     QTemporaryDir work;
 
-    // Builds an ISO image of the given files (plus extra steps on the tree);
-    // answers its path and listing.
     QString image(const QString &name, const filetable &files, QStringList *listing,
                   const std::function<void(const QString &)> &extra = {})
     {
-        const QString tree = work.filePath(name + QStringLiteral(".tree"));
-        const QString iso = work.filePath(name + QStringLiteral(".iso"));
-        if (!writetree(tree, files))
-            return QString();
-        if (extra)
-            extra(tree);
-        if (!makeiso(tree, iso))
-            return QString();
-        Drovalinte window;
-        prepare(window, work.path());
-        *listing = window.listarchive(iso).files.paths;
-        return iso;
+        return buildimage(work.path(), name, files, listing, extra);
     }
 
     static void grubenv(const QString &path, const QStringList &assignments)

@@ -10,18 +10,6 @@ using namespace bootcfgfixture;
 
 namespace {
 
-QStringList rows(const menuentrylists &entries, int from = 0, int count = -1)
-{
-    QStringList result;
-    const int end = count < 0 ? entries.size() : qMin(entries.size(), from + count);
-    for (int i = from; i < end; ++i) {
-        result << QStringList{entries.kernels.at(i), entries.initrds.at(i), entries.titles.at(i),
-                              entries.params.at(i)}
-                      .join(QLatin1String(" | "));
-    }
-    return result;
-}
-
 // The parameters of every "linux" line of a GRUB 2 file, as the file
 // writes them (the words after the kernel path).
 QStringList linuxparameters(const QString &path)
@@ -123,7 +111,7 @@ private slots:
         const QString kernel = QStringLiteral("/debian-installer/amd64/linux");
         const QString initrd = QStringLiteral("/debian-installer/amd64/initrd.gz");
         const menuentrylists merged = window.extractcfgentries(netbootiso, netbootlisting);
-        QCOMPARE(rows(merged, 0, 5),
+        QCOMPARE(rows(merged).mid(0, 5),
                  (QStringList{"/vlnkern | /vlninit | ^Help | ",
                               kernel + " | " + initrd + " | ^Install | vga=788  --- quiet",
                               kernel + " | " + initrd + " | E^xpert install | priority=low vga=788  ---",

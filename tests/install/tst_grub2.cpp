@@ -13,17 +13,6 @@ Q_DECLARE_METATYPE(grubvariables)
 
 namespace {
 
-QStringList rows(const menuentrylists &entries)
-{
-    QStringList result;
-    for (int i = 0; i < entries.size(); ++i) {
-        result << QStringList{entries.kernels.at(i), entries.initrds.at(i), entries.titles.at(i),
-                              entries.params.at(i)}
-                      .join(QLatin1String(" | "));
-    }
-    return result;
-}
-
 // The real rewriting, for a target named by UUID with the label STICK.
 QString adapt(const QString &options)
 {
@@ -44,8 +33,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(work.isValid());
-        const QString tree = work.filePath(QStringLiteral("tree"));
-        QVERIFY(writetree(tree, {
+        iso = buildimage(work.path(), QStringLiteral("grub2"), {
             {QStringLiteral("boot/grub/grub.cfg"),
              QStringLiteral("set cfgdir=/boot/grub\n"
                             "source ${cfgdir}/vars.cfg\n"
@@ -62,12 +50,8 @@ private slots:
              QStringLiteral("menuentry \"Loop\" {\n  linux /casper/vmlinuz iso-scan/filename=${iso_path} root=live:CDLABEL=U\n}\n")},
             {QStringLiteral("boot/grub/options.cfg"),
              QStringLiteral("linux /k\nsource /boot/grub/loopback.cfg\nlinux /k first\n")},
-        }));
-        iso = work.filePath(QStringLiteral("grub2.iso"));
-        QVERIFY(makeiso(tree, iso));
-        Drovalinte window;
-        prepare(window, work.path());
-        members = window.listarchive(iso).files.paths;
+        }, &members);
+        QVERIFY(!iso.isEmpty());
         QVERIFY(members.contains(QStringLiteral("boot/grub/loopback.cfg")));
     }
 

@@ -54,8 +54,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(work.isValid());
-        const QString tree = work.filePath(QStringLiteral("tree"));
-        QVERIFY(writetree(tree, {
+        iso = buildimage(work.path(), QStringLiteral("includes"), {
             {QStringLiteral("isolinux/isolinux.cfg"),
              QStringLiteral("default vesamenu.c32\ninclude menu.cfg\nappend from-isolinux\n")},
             {QStringLiteral("isolinux/menu.cfg"),
@@ -69,12 +68,8 @@ private slots:
             // "append" naming a file follows it.
             {QStringLiteral("chain/first.cfg"), QStringLiteral("append second.cfg\n")},
             {QStringLiteral("chain/second.cfg"), QStringLiteral("append initrd=/x.gz pmedia=cd\n")},
-        }));
-        iso = work.filePath(QStringLiteral("includes.iso"));
-        QVERIFY(makeiso(tree, iso));
-        Drovalinte window;
-        prepare(window, work.path());
-        members = window.listarchive(iso).files.paths;
+        }, &members);
+        QVERIFY(!iso.isEmpty());
         QVERIFY2(members.contains(QStringLiteral("isolinux/live.cfg")), qPrintable(members.join(' ')));
     }
 

@@ -8,18 +8,6 @@ using namespace bootcfgfixture;
 
 namespace {
 
-// One entry per row: "kernel | initrd | title | params".
-QStringList rows(const menuentrylists &entries)
-{
-    QStringList result;
-    for (int i = 0; i < entries.size(); ++i) {
-        result << QStringList{entries.kernels.at(i), entries.initrds.at(i), entries.titles.at(i),
-                              entries.params.at(i)}
-                      .join(QLatin1String(" | "));
-    }
-    return result;
-}
-
 menuentrylists entry(const QString &kernel, const QString &title)
 {
     menuentrylists entries;
@@ -62,8 +50,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY(work.isValid());
-        const QString tree = work.filePath(QStringLiteral("tree"));
-        QVERIFY(writetree(tree, {
+        iso = buildimage(work.path(), QStringLiteral("menus"), {
             {QStringLiteral("isolinux/missing.cfg"),
              QStringLiteral("label a\nkernel /a\ninclude gtk.cfg\nlabel b\nkernel /b\n")},
             {QStringLiteral("isolinux/self.cfg"), QStringLiteral("label s\nkernel /s\ninclude self.cfg\n")},
@@ -75,12 +62,8 @@ private slots:
             {QStringLiteral("isolinux/right.cfg"), QStringLiteral("include shared.cfg\nlabel right\nkernel /right\n")},
             {QStringLiteral("isolinux/shared.cfg"),
              QStringLiteral("label shared\nkernel /shared\nappend initrd=/s.gz quiet\n")},
-        }));
-        iso = work.filePath(QStringLiteral("menus.iso"));
-        QVERIFY(makeiso(tree, iso));
-        Drovalinte window;
-        prepare(window, work.path());
-        members = window.listarchive(iso).files.paths;
+        }, &members);
+        QVERIFY(!iso.isEmpty());
         QVERIFY(members.contains(QStringLiteral("isolinux/shared.cfg")));
     }
 
