@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSettings>
 
 #include <cstdio>
@@ -12,6 +11,7 @@
 
 #include "app/drovalinte.h"
 #include "app/external.h"
+#include "app/fileroutines.h"
 #include "app/progress.h"
 
 namespace harddisk {
@@ -243,13 +243,7 @@ QStringList withlegacymenu(QStringList lines)
 
 QStringList configlines(const QByteArray &content)
 {
-    QStringList lines = QString::fromLatin1(content).split(QLatin1Char('\n'));
-    if (lines.last().isEmpty())
-        lines.removeLast();
-    for (QString &line : lines)
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-    return lines;
+    return fileroutines::splitlines(QString::fromLatin1(content));
 }
 
 QByteArray configcontent(const QStringList &oldlines, const QStringList &appended)
@@ -267,9 +261,8 @@ namespace {
 // Writes content beside path and renames it over path once it is on disk.
 QString replacefile(const QString &path, const QByteArray &content)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
-        return file.errorString();
+    if (!fileroutines::replacefilecontent(path, content))
+        return QStringLiteral("%1 could not be written").arg(path);
     return {};
 }
 

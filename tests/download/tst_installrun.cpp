@@ -1,0 +1,207 @@
+// The install run on a window: the step marks from start to result page,
+// the manual source, persistence, a failed download, and the failures that
+// the result page must name.  /boot and /etc/xdg are tmpfs mounts of this
+// test's own mount namespace, so the hard-disk paths touch nothing of the
+// machine.
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "app/drovalinte.h"
+#include "support/testsupport.h"
+
+namespace {
+
+bool writefile(const QString &path, const QByteArray &content)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+QByteArray readfile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class tst_installrun : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir work;
+
+    // A window on the hard-disk install type with the manual source.
+    static void manualharddisk(Drovalinte &w, const QString &kernel, const QString &initrd)
+    {
+        w.tempdir = QDir::tempPath() + QStringLiteral("/");
+        w.overwriteeverything = true;
+        w.mke2fstool = QStringLiteral("/sbin/mke2fs");
+        w.typeselect->addItem(Drovalinte::tr("Hard Disk"));
+        w.driveselect->addItem(QStringLiteral("/"));
+        w.radioManual->setChecked(true);
+        w.KernelPath->setText(kernel);
+        w.InitrdPath->setText(initrd);
+        w.OptionEnter->setText(QStringLiteral("quiet splash"));
+    }
+
+private slots:
+    void initTestCase();
+    void init();
+    void manualsourcetoresultpage();
+    void missingkernelisnamed();
+    void failedbackupisnamed();
+    void unmountedusbtarget();
+    void faileddownloadendsrun();
+    void persistence_data();
+    void persistence();
+};
+
+void tst_installrun::initTestCase()
+{
+    QVERIFY(testsupport::mountTmpfs(QStringLiteral("/etc/xdg"), QStringLiteral("4m")));
+    QVERIFY(writefile(work.filePath("kernel"), QByteArray(700000, 'k')));
+    QVERIFY(writefile(work.filePath("initrd"), QByteArray(200000, 'i')));
+}
+
+void tst_installrun::init()
+{
+    testsupport::run(QStringLiteral("umount"), {QStringLiteral("/boot")});
+    QVERIFY(testsupport::mountTmpfs(QStringLiteral("/boot"), QStringLiteral("16m")));
+}
+
+void tst_installrun::manualsourcetoresultpage()
+{
+    QVERIFY(writefile("/boot/grub/grub.cfg", "set timeout=5\n"));
+    Drovalinte w;
+    manualharddisk(w, work.filePath("kernel"), work.filePath("initrd"));
+    w.gatherbootfiles();
+
+    QCOMPARE(w.targetpath, QStringLiteral("/boot/"));
+    QCOMPARE(w.kernelpath, QStringLiteral("/boot/vlnkern"));
+    QCOMPARE(w.initrdpath, QStringLiteral("/boot/vlninit"));
+    QCOMPARE(w.kernelopts, QStringLiteral("quiet splash"));
+    QCOMPARE(readfile("/boot/vlnkern"), readfile(work.filePath("kernel")));
+    QCOMPARE(readfile("/boot/vlninit"), readfile(work.filePath("initrd")));
+    QVERIFY(readfile("/boot/grub/grub.cfg").contains("\tlinux  /boot/vlnkern quiet splash\n"));
+    QVERIFY(!QFileInfo::exists("/boot/grub/menu.lst"));
+
+    QCOMPARE(w.sdesc1->text(), QStringLiteral("1. Downloading Files (Done)"));
+    QCOMPARE(w.sdesc2->text(), QStringLiteral("2. Extracting and Copying Files (Done)"));
+    QCOMPARE(w.sdesc3->text(), QStringLiteral("3. Installing Bootloader (Done)"));
+    QCOMPARE(w.sdesc4->text(), QStringLiteral("<b>4. Installation Complete (Current)</b>"));
+    QVERIFY(!w.firstlayer->isEnabled());
+    QVERIFY(w.rebootlayer->isEnabled());
+    QVERIFY(!w.progresslayer->isEnabled());
+    QCOMPARE(w.rebootmsgtext->toPlainText(), QStringLiteral("After rebooting, select the Drovalinte menu entry to boot."));
+    QVERIFY(w.failedsteps.isEmpty());
+}
+
+void tst_installrun::missingkernelisnamed()
+{
+    QVERIFY(writefile("/boot/grub/grub.cfg", "set timeout=5\n"));
+    Drovalinte w;
+    manualharddisk(w, work.filePath("absent-kernel"), QString());
+    w.gatherbootfiles();
+    QCOMPARE(w.failedsteps.size(), 1);
+    QVERIFY(w.rebootmsgtext->toPlainText().contains(w.failedsteps.first()));
+    QVERIFY(!w.rebootmsgtext->toPlainText().contains(QLatin1String("After rebooting")));
+    QCOMPARE(w.sdesc3->text(), QStringLiteral("3. Installing Bootloader (Failed)"));
+    QCOMPARE(w.sdesc4->text(), QStringLiteral("4. Installation Complete"));
+}
+
+void tst_installrun::failedbackupisnamed()
+{
+    // A /boot/grub that cannot take the backup copy: the host file stays.
+    QVERIFY(testsupport::mountTmpfs(QStringLiteral("/boot/grub"), QStringLiteral("4k")));
+    const QByteArray original(4000, '#');
+    QVERIFY(writefile("/boot/grub/grub.cfg", original));
+    Drovalinte w;
+    manualharddisk(w, work.filePath("kernel"), work.filePath("initrd"));
+    w.gatherbootfiles();
+    const QByteArray after = readfile("/boot/grub/grub.cfg");
+    const QStringList left = QDir(QStringLiteral("/boot/grub")).entryList(QDir::Files);
+    testsupport::run(QStringLiteral("umount"), {QStringLiteral("/boot/grub")});
+    QCOMPARE(after, original);
+    QCOMPARE(left, QStringList{"grub.cfg"});
+    QCOMPARE(w.failedsteps.size(), 1);
+    QVERIFY(w.failedsteps.first().contains(QLatin1String("/boot/grub/grub.cfg")));
+    QVERIFY(w.rebootmsgtext->toPlainText().contains(w.failedsteps.first()));
+}
+
+void tst_installrun::unmountedusbtarget()
+{
+    QTemporaryDir cwd;
+    const QString previous = QDir::currentPath();
+    QDir::setCurrent(cwd.path());
+    Drovalinte w;
+    w.tempdir = QDir::tempPath() + QStringLiteral("/");
+    w.typeselect->addItem(Drovalinte::tr("USB Drive"));
+    w.driveselect->addItem(QStringLiteral("/dev/drovalinte-absent1"));
+    w.radioManual->setChecked(true);
+    w.KernelPath->setText(work.filePath("kernel"));
+    w.gatherbootfiles();
+    QDir::setCurrent(previous);
+    QCOMPARE(QDir(cwd.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    QCOMPARE(w.failedsteps.size(), 1);
+    QVERIFY(w.failedsteps.first().contains(QLatin1String("/dev/drovalinte-absent1")));
+    QVERIFY(w.rebootlayer->isEnabled());
+}
+
+void tst_installrun::faileddownloadendsrun()
+{
+    Drovalinte w;
+    w.currentmarker = QStringLiteral("(Current)");
+    w.donemarker = QStringLiteral("(Done)");
+    w.sdesc1->setText(QStringLiteral("<b>1. Downloading Files (Current)</b>"));
+    w.fetchfailed = true;
+    w.installruntail();
+    QCOMPARE(w.sdesc1->text(), QStringLiteral("<b>1. Downloading Files (Current)</b>"));
+    QCOMPARE(w.sdesc3->text(), QStringLiteral("3. Installing Bootloader"));
+}
+
+void tst_installrun::persistence_data()
+{
+    QTest::addColumn<bool>("salt");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QString>("opts");
+    QTest::newRow("casper-rw") << false << "casper-rw" << "quiet persistent";
+    QTest::newRow("SaLT") << true << "sys/persistence/sys.save" << "quiet";
+}
+
+void tst_installrun::persistence()
+{
+    QFETCH(bool, salt);
+    QFETCH(QString, file);
+    QFETCH(QString, opts);
+    QTemporaryDir target;
+    Drovalinte w;
+    w.currentmarker = QStringLiteral("(Current)");
+    w.donemarker = QStringLiteral("(Done)");
+    w.mke2fstool = QStringLiteral("/sbin/mke2fs");
+    w.targetdrive = w.targetpath = target.path() + QStringLiteral("/");
+    w.kernelpath = QStringLiteral("/vlnkern");
+    QVERIFY(writefile(w.targetpath + "vlnkern", "k"));
+    QVERIFY(QDir().mkpath(w.targetpath + "sys"));
+    w.kernelopts = QStringLiteral("quiet");
+    w.extraparams = QStringList{QStringLiteral("a"), QString()};
+    w.persistencemb = 2;
+    w.issalt = salt;
+    w.saltroot = QStringLiteral("sys");
+    w.installruntail();
+    QCOMPARE(w.kernelopts, opts);
+    QCOMPARE(w.extraparams, salt ? (QStringList{"a", ""}) : (QStringList{"a persistent", " persistent"}));
+    const QString path = w.targetpath + file;
+    QCOMPARE(QFileInfo(path).size(), qint64(2 * 1048576));
+    QString type;
+    testsupport::run(QStringLiteral("blkid"), {QStringLiteral("-o"), QStringLiteral("value"), QStringLiteral("-s"),
+                                                QStringLiteral("TYPE"), path},
+                     &type);
+    QCOMPARE(type.trimmed(), QStringLiteral("ext2"));
+}
+
+DROVALINTE_TEST_MAIN(tst_installrun, testsupport::PrivateMounts)
+#include "tst_installrun.moc"
