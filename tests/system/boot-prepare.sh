@@ -1,0 +1,9 @@
+#!/bin/bash
+# Set-up of the boot tests: the qemu guest (kept between runs) and the
+# images to install (built afresh from the guest's own kernel).
+# Usage: boot-prepare.sh BOOTDIR
+set -euo pipefail
+bootdir=$1
+here=$(cd "$(dirname "$0")" && pwd)
+bash "$here/guest-prepare.sh" "$bootdir/guest"
+bash "$here/../fixtures/bootimages.sh" "$bootdir/guest/vmlinuz" "$bootdir/images"

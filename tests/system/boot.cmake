@@ -1,0 +1,16 @@
+# Real boots: drovalinte installs onto a disk image inside a qemu guest, and
+# the disk is then booted in qemu.  Label "boot"; the cases run in parallel
+# after one set-up test that prepares the guest and the images.
+set(BOOT_DIR ${CMAKE_BINARY_DIR}/tests/system/boot)
+set(BOOT_SCRIPTS ${CMAKE_CURRENT_LIST_DIR})
+
+add_test(NAME system.boot_prepare COMMAND bash ${BOOT_SCRIPTS}/boot-prepare.sh ${BOOT_DIR})
+set_tests_properties(system.boot_prepare PROPERTIES
+  FIXTURES_SETUP bootguest LABELS boot TIMEOUT 300)
+
+foreach(case fat-menu ext4-menu fat-native floppy-memdisk fat-installer-fails)
+  add_test(NAME system.boot_${case}
+    COMMAND bash ${BOOT_SCRIPTS}/boot-case.sh ${BOOT_DIR} ${case} $<TARGET_FILE:drovalinte>)
+  set_tests_properties(system.boot_${case} PROPERTIES
+    FIXTURES_REQUIRED bootguest LABELS boot TIMEOUT 400)
+endforeach()

@@ -1,0 +1,32 @@
+#!/bin/sh
+# init of the boot tests' qemu guest.  Loads the modules, builds a writable
+# root (overlay: the host root, shared read-only over 9p, under a tmpfs) and
+# runs the script named by "guestrun=" on the kernel command line in it, with
+# bash from the host.  Prints "guest-exit:STATUS" and powers off.
+/bin/busybox --install -s /bin
+mount -t proc proc /proc
+mount -t sysfs sys /sys
+mount -t devtmpfs dev /dev
+for m in $(cat /modules/order); do
+    insmod "/modules/$m" || echo "guest: insmod $m failed"
+done
+script=
+for word in $(cat /proc/cmdline); do
+    case "$word" in guestrun=*) script=${word#guestrun=} ;; esac
+done
+mkdir -p /host /rw /newroot
+mount -t 9p -o trans=virtio,version=9p2000.L,ro host /host || echo "guest: 9p mount failed"
+mount -t tmpfs -o size=768m tmpfs /rw
+mkdir -p /rw/upper /rw/work
+mount -t overlay overlay -o lowerdir=/host,upperdir=/rw/upper,workdir=/rw/work /newroot \
+    || echo "guest: overlay mount failed"
+mount -t proc proc /newroot/proc
+mount -t sysfs sys /newroot/sys
+mount -t devtmpfs dev /newroot/dev
+mount -t tmpfs tmpfs /newroot/tmp
+mount -t tmpfs tmpfs /newroot/run
+echo "guest: running $script"
+chroot /newroot /bin/bash "$script"
+echo "guest-exit:$?"
+sync
+poweroff -f
