@@ -93,12 +93,15 @@ menuentrylists mergeentries(const menuentrylists &collected, const QString &kern
 
 QString withouttopdir(const QString &path, const QString &topdirname)
 {
+    // Only a whole component goes: "/image-1.0x/..." and the default
+    // "/vlninit" keep their names whatever the top directory is called.
     const QString prefix = topdirname + QLatin1Char('/');
-    if (path.startsWith(prefix))
-        return path.mid(topdirname.size());
-    if (path.startsWith(QLatin1Char('/') + prefix))
-        return path.mid(topdirname.size() + 1);
-    return path;
+    QString stripped = path;
+    if (stripped.startsWith(prefix))
+        stripped = stripped.mid(topdirname.size());
+    if (stripped.startsWith(QLatin1Char('/') + prefix))
+        stripped = stripped.mid(topdirname.size() + 1);
+    return stripped;
 }
 
 } // namespace bootcfg

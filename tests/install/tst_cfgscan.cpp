@@ -159,12 +159,14 @@ private slots:
         QTest::newRow("other directory") << "/boot/initrd.gz" << "/boot/initrd.gz";
         QTest::newRow("longer name, same start") << "/image-1.0x/initrd.gz" << "/image-1.0x/initrd.gz";
         QTest::newRow("default path kept") << "/vlninit" << "/vlninit";
+        QTest::newRow("top directory inside itself") << "image-1.0/image-1.0/x" << "/x";
     }
     void topdir()
     {
         QFETCH(QString, path);
         QFETCH(QString, expected);
         QCOMPARE(bootcfg::withouttopdir(path, QStringLiteral("image-1.0")), expected);
+        QCOMPARE(bootcfg::withouttopdir(QStringLiteral("/vlninit"), QStringLiteral("vl")), QStringLiteral("/vlninit"));
     }
 
     // Both scans over one image holding every kind of configuration.
