@@ -13,8 +13,32 @@
 #include "app/drovalinte.h"
 #include "app/fileroutines.h"
 
+namespace download {
+namespace {
+
+// text with blanks, control bytes, non-ASCII bytes and the bytes of also
+// written as %XX.
+QByteArray escapebytes(const QByteArray &text, const QByteArray &also)
+{
+    QByteArray escaped;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte <= 0x20 || byte >= 0x7f || also.contains(c))
+            escaped += '%' + QByteArray::number(byte, 16).rightJustified(2, '0').toUpper();
+        else
+            escaped += c;
+    }
+    return escaped;
+}
+
+} // namespace
+} // namespace download
+
 vlngetrequestheader::vlngetrequestheader(const QString &host, const QByteArray &path)
-    : requestpath(path),
+    // Bytes that cannot stand in a request line (blanks, control bytes such
+    // as a line feed from a refresh page, non-ASCII) are escaped, so that no
+    // address can end the line early or add fields; all else goes as written.
+    : requestpath(download::escapebytes(path, {})),
       fields({{"HOST", host.toUtf8()},
               {"User-Agent", "Drovalinte/1.1.1"},
               {"Accept", "*/*"},
@@ -77,14 +101,7 @@ QByteArray curlftppath(const QByteArray &path)
     // curl takes the path after the first "/" of its URL: a leading "/" of
     // ours must survive as %2F to stay absolute.  It reads "?", "#" and
     // ";type=" as URL syntax, and refuses blanks and control bytes raw.
-    QByteArray escaped;
-    for (const char c : path) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte <= 0x20 || byte >= 0x7f || QByteArray("%?#;").contains(c))
-            escaped += '%' + QByteArray::number(byte, 16).rightJustified(2, '0').toUpper();
-        else
-            escaped += c;
-    }
+    QByteArray escaped = escapebytes(path, "%?#;");
     if (escaped.startsWith('/'))
         escaped.replace(0, 1, "%2F");
     return escaped;
@@ -193,11 +210,12 @@ void Drovalinte::fetchtofile(const QString &url, const QString &target, int minb
     connect(&transfer, &curltransfer::done, &loop, &QEventLoop::quit);
     connect(&transfer, &curltransfer::dataReadProgress, this, &Drovalinte::dlprogressupdate);
     connect(&transfer, &curltransfer::dataTransferProgress, this, &Drovalinte::dlprogressupdate64);
-    if (address.how == curltransfer::kind::ftp)
+    if (address.how == curltransfer::kind::ftp) {
         transfer.retrieve(address.host, download::curlftppath(address.requestpath), &file);
-    else
-        transfer.get(address.how, address.host, address.requestpath,
-                     vlngetrequestheader(address.host, address.requestpath).fieldlines(), &file);
+    } else {
+        const vlngetrequestheader header(address.host, address.requestpath);
+        transfer.get(address.how, address.host, header.path(), header.fieldlines(), &file);
+    }
     if (!transfer.isfinished())
         loop.exec();
     file.close();
@@ -253,8 +271,8 @@ QString Drovalinte::fetchpagetext(const QString &url, int followed)
     curltransfer transfer;
     QEventLoop loop;
     connect(&transfer, &curltransfer::done, &loop, &QEventLoop::quit);
-    transfer.get(address.how, address.host, address.requestpath,
-                 vlngetrequestheader(address.host, address.requestpath).fieldlines(), nullptr);
+    const vlngetrequestheader header(address.host, address.requestpath);
+    transfer.get(address.how, address.host, header.path(), header.fieldlines(), nullptr);
     if (!transfer.isfinished())
         loop.exec();
     if (const auto location = download::redirecttarget(transfer.statuscode(), transfer.fields()))

@@ -13,7 +13,8 @@
 #include "download/transfer.h"
 
 // An HTTP/1.1 GET with the fields "HOST", "User-Agent", "Accept" and
-// "Connection", in this order, and no others.
+// "Connection", in this order, and no others.  The path goes out as given,
+// but for blanks, control and non-ASCII bytes, which are escaped (%XX).
 class vlngetrequestheader
 {
 public:

@@ -74,6 +74,8 @@ void tst_fetchrules::requestBytes()
                                               "Connection: Keep-Alive\r\n"
                                               "\r\n"));
     QCOMPARE(header.fieldlines().size(), 4);
+    // Nothing in an address can end the request line or add a field.
+    QCOMPARE(vlngetrequestheader(QStringLiteral("h"), "/x\r\nEvil: 1 \xc3\xa9").path(), QByteArray("/x%0D%0AEvil:%201%20%C3%A9"));
 }
 
 void tst_fetchrules::requestPath_data()
@@ -88,6 +90,7 @@ void tst_fetchrules::requestPath_data()
     QTest::newRow("query without path") << "http://h.example?q=1" << QByteArray("/?q=1");
     QTest::newRow("fragment dropped") << "http://h.example/a#part" << QByteArray("/a");
     QTest::newRow("dots kept") << "http://h.example/a/../b" << QByteArray("/a/../b");
+    QTest::newRow("blank as written") << "ftp://h.example/a b" << QByteArray("/a b");
     QTest::newRow("user info skipped") << "ftp://anonymous@h.example/f" << QByteArray("/f");
 }
 

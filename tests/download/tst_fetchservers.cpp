@@ -216,6 +216,8 @@ void tst_fetchservers::requestBytes_data()
     };
     QTest::newRow("download: query and escapes as written, port ignored")
         << "http://Quirks.Test:8080/capture/a%20b/c?x=1&y=%41#part" << false << request("/capture/a%20b/c?x=1&y=%41");
+    QTest::newRow("line break in an address stays in the path")
+        << "http://quirks.test/capture/a b\r\nX-Evil: 1" << false << request("/capture/a%20b%0D%0AX-Evil:%201");
     QTest::newRow("page fetch") << "http://quirks.test/capture/page?sort=a" << true << request("/capture/page?sort=a");
     QTest::newRow("page fetch of an ftp address speaks HTTP") << "ftp://quirks.test/capture/ftp" << true << request("/capture/ftp");
 }
