@@ -54,6 +54,7 @@ private slots:
     void manualsourcetoresultpage();
     void missingkernelisnamed();
     void failedbackupisnamed();
+    void floppyimagethroughmemdisk();
     void unmountedusbtarget();
     void faileddownloadendsrun();
     void persistence_data();
@@ -130,6 +131,26 @@ void tst_installrun::failedbackupisnamed()
     QCOMPARE(w.failedsteps.size(), 1);
     QVERIFY(w.failedsteps.first().contains(QLatin1String("/boot/grub/grub.cfg")));
     QVERIFY(w.rebootmsgtext->toPlainText().contains(w.failedsteps.first()));
+}
+
+void tst_installrun::floppyimagethroughmemdisk()
+{
+    QVERIFY(writefile("/boot/grub/grub.cfg", "set timeout=5\n"));
+    QVERIFY(writefile(work.filePath("floppy.img"), QByteArray(1474560, 'f')));
+    Drovalinte w;
+    manualharddisk(w, QString(), QString());
+    w.diskimagetypeselect->clear();
+    w.diskimagetypeselect->addItems({Drovalinte::tr("ISO"), Drovalinte::tr("Floppy")});
+    w.diskimagetypeselect->setCurrentIndex(1);
+    w.radioFloppy->setChecked(true);
+    w.FloppyPath->setText(work.filePath("floppy.img"));
+    w.gatherbootfiles();
+    QFile memdisk(QStringLiteral(":/memdisk"));
+    QVERIFY(memdisk.open(QIODevice::ReadOnly));
+    QCOMPARE(readfile("/boot/vlnkern"), memdisk.readAll());
+    QCOMPARE(readfile("/boot/vlninit"), readfile(work.filePath("floppy.img")));
+    QVERIFY(w.failedsteps.isEmpty());
+    QVERIFY(readfile("/boot/grub/grub.cfg").contains("\tlinux  /boot/vlnkern \n\tinitrd /boot/vlninit \n"));
 }
 
 void tst_installrun::unmountedusbtarget()

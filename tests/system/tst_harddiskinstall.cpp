@@ -218,10 +218,10 @@ class tst_harddiskinstall : public QObject
                       == 0;
     }
 
-    // Runs the unattended install; answers its output.
-    QString install(hostroot &root, int *status)
+    // Runs the unattended install of an image; answers its output.
+    QString install(hostroot &root, int *status, const QString &image = {})
     {
-        writefile(root.at("/tmp/iso/live.iso"), readfile(iso));
+        writefile(root.at("/tmp/iso/live.iso"), readfile(image.isEmpty() ? iso : image));
         QString out;
         *status = root.runinside(testsupport::drovalinteBinary(),
                                  {"rootcheck=no", "installtype=HDD", "method=diskimage", "isofile=/tmp/iso/live.iso",
@@ -239,6 +239,7 @@ private slots:
     void initTestCase();
     void bootonroot();
     void bootpartitionwithoutlegacy();
+    void nokernelisfailure();
 };
 
 void tst_harddiskinstall::initTestCase()
@@ -353,6 +354,24 @@ void tst_harddiskinstall::bootpartitionwithoutlegacy()
                                       "isolinux/isolinux.cfg", "live/", "live/filesystem.squashfs",
                                       "live/initrd.img",       "live/vmlinuz"};
     QCOMPARE(changes(before, snapshot(root.upper)), expectedchanges);
+}
+
+void tst_harddiskinstall::nokernelisfailure()
+{
+    const QString staging = work.filePath(QStringLiteral("nokernel"));
+    QVERIFY(writefile(staging + "/isolinux/isolinux.cfg", "label x\n kernel /missing\n"));
+    const QString image = work.filePath(QStringLiteral("nokernel.iso"));
+    QCOMPARE(testsupport::run(QStringLiteral("xorriso"),
+                              {"-as", "mkisofs", "-quiet", "-R", "-J", "-o", image, staging}),
+             0);
+    hostroot root(false);
+    QVERIFY(root.ready);
+    QVERIFY(writefile(root.at("/boot/grub/grub.cfg"), debiangrubcfg));
+    int status = 0;
+    const QString out = install(root, &status, image);
+    QVERIFY2(!out.contains(QLatin1String("exitstatus:success")), qPrintable(out));
+    QVERIFY2(out.contains(QLatin1String("exitstatus:failed")), qPrintable(out));
+    QVERIFY(status != 0);
 }
 
 DROVALINTE_TEST_MAIN(tst_harddiskinstall, testsupport::PrivateMounts)
