@@ -5,7 +5,7 @@
 # and the chosen kernel reaching its initrd.
 # Usage: boot-case.sh BOOTDIR CASE DROVALINTE
 #   BOOTDIR  made by boot-prepare.sh (guest/ and images/)
-#   CASE     fat-menu | ext4-menu | fat-native | floppy-memdisk |
+#   CASE     fat-menu | ext4-menu | fat-native | ext4-native | floppy-memdisk |
 #            fat-installer-fails (the syslinux installer cannot run: the run
 #            must say so instead of reporting success)
 set -uo pipefail
@@ -29,6 +29,11 @@ fat-native)
     fs=vfat; option="isofile=$bootdir/images/native.iso"
     menu=("Native Fixture Menu" "First Native Entry" "Second Native Entry"); keys=(down ret)
     booted="DROVALINTE-BOOTED marker=native2" ;;
+ext4-native)
+    # extlinux reads extlinux.conf first: it must be the adapted text.
+    fs=ext4; option="isofile=$bootdir/images/native.iso"
+    menu=("Native Fixture Menu" "First Native Entry" "Second Native Entry"); keys=(ret)
+    booted="DROVALINTE-BOOTED marker=native1" ;;
 floppy-memdisk)
     fs=vfat; option="imgfile=$bootdir/images/floppy.img"
     menu=("Drovalinte" "Default"); keys=(ret)
@@ -74,6 +79,7 @@ QT_QPA_PLATFORM=offscreen timeout 120 "$drovalinte" rootcheck=no method=diskimag
 echo "drovalinte-exit:\$?"
 ls -la /media/usb
 echo "---- syslinux.cfg"; cat /media/usb/syslinux.cfg 2>/dev/null
+ls -la /media/usb/syslinux /media/usb/extlinux 2>/dev/null
 umount /media/usb
 echo "---- fsck"; $fsck 2>&1; echo "fsck-exit:\${PIPESTATUS[0]}"
 GUEST
