@@ -68,6 +68,22 @@ QStringList includecandidates(const QString &name, const QStringList &filelist)
     return matches;
 }
 
+QString syslinuxincludename(const QString &line)
+{
+    static const QRegularExpression includeline = cfgregex(
+        QRegularExpression::anchoredPattern(QStringLiteral("^include\\s{1,}\\S{1,}.cfg")), CaseInsensitive);
+    static const QRegularExpression includekeyword = cfgregex(QStringLiteral("^include\\s{1,}"), CaseInsensitive);
+    static const QRegularExpression appendfileline = cfgregex(
+        QRegularExpression::anchoredPattern(QStringLiteral("^append\\s{1,}\\S{1,}.cfg")), CaseInsensitive);
+    static const QRegularExpression appendkeyword = cfgregex(QStringLiteral("^append\\s{1,}"), CaseInsensitive);
+
+    if (includeline.match(line).hasMatch())
+        return QString(line).remove(includekeyword).trimmed();
+    if (appendfileline.match(line).hasMatch())
+        return QString(line).remove(appendkeyword).trimmed();
+    return QString();
+}
+
 QString archisolabelvalue(const QString &line)
 {
     static const QString option = QStringLiteral("archisolabel=");
@@ -153,27 +169,18 @@ QString syslinuxoptions(const QStringList &lines,
                         const std::function<QString(const QString &)> &adapt,
                         const std::function<QString(const QString &)> &include)
 {
-    static const QRegularExpression includeline = cfgregex(
-        QRegularExpression::anchoredPattern(QStringLiteral("^include\\s{1,}\\S{1,}.cfg")), CaseInsensitive);
-    static const QRegularExpression includekeyword = cfgregex(QStringLiteral("^include\\s{1,}"), CaseInsensitive);
-    static const QRegularExpression appendfileline = cfgregex(
-        QRegularExpression::anchoredPattern(QStringLiteral("^append\\s{1,}\\S{1,}.cfg")), CaseInsensitive);
-    static const QRegularExpression appendfilekeyword = cfgregex(QStringLiteral("^append\\s{1,}"), CaseInsensitive);
     static const QRegularExpression appendline = cfgregex(QStringLiteral("^\\s{0,}append\\s{1,}"), CaseInsensitive);
     static const QRegularExpression appendword = cfgregex(QStringLiteral("\\s{0,}append\\s{1,}"), CaseInsensitive);
     static const QRegularExpression initrdoption = cfgregex(QStringLiteral("\\s{0,1}initrd=\\S{0,}"), CaseInsensitive);
 
     for (const QString &line : lines) {
-        if (include) {
-            const bool includes = includeline.match(line).hasMatch();
-            if (includes || appendfileline.match(line).hasMatch()) {
-                const QString name =
-                    QString(line).remove(includes ? includekeyword : appendfilekeyword).trimmed();
-                const QString options = include(name).trimmed();
-                if (!options.isEmpty())
-                    return options;
-                continue;
-            }
+        const QString name = include ? syslinuxincludename(line) : QString();
+        if (!name.isEmpty()) {
+            // An include that yields nothing lets reading go on.
+            const QString options = include(name).trimmed();
+            if (!options.isEmpty())
+                return options;
+            continue;
         }
         if (appendline.match(line).hasMatch())
             return adapt(QString(line).remove(appendword).remove(initrdoption));

@@ -41,6 +41,10 @@ QStringList readcfgfile(const QString &path);
 // none does, the members whose path contains the name, ignoring case.
 QStringList includecandidates(const QString &name, const QStringList &filelist);
 
+// The file an "include NAME.cfg" or "append NAME.cfg" line of a syslinux
+// configuration names (the "." standing for any character), or "".
+QString syslinuxincludename(const QString &line);
+
 // The value behind the first "archisolabel=" of a line, up to the next blank.
 QString archisolabelvalue(const QString &line);
 

@@ -21,6 +21,12 @@ void menuentrylists::append(const menuentrylists &other)
     params.append(other.params);
 }
 
+bool menuentrylists::operator==(const menuentrylists &other) const
+{
+    return kernels == other.kernels && initrds == other.initrds && titles == other.titles
+        && params == other.params;
+}
+
 bootcfg::menuslots::menuslots(const menureaderhooks &hooks, const QString &untitled)
     : hooks(hooks), untitled(untitled)
 {
@@ -46,12 +52,6 @@ void bootcfg::menuslots::setkernel(const QString &kernel)
 void bootcfg::menuslots::appendincluded(const menuentrylists &included)
 {
     entries.append(included);
-}
-
-bool menuentrylists::operator==(const menuentrylists &other) const
-{
-    return kernels == other.kernels && initrds == other.initrds && titles == other.titles
-        && params == other.params;
 }
 
 namespace bootcfg {
@@ -106,30 +106,6 @@ QString afterkeyword(const QString &line, const QRegularExpression &keyword)
     return QString(line).remove(keyword).trimmed();
 }
 
-bool syslinuxincludeline(const QString &line, const menureaderhooks &hooks, menuslots &menu)
-{
-    static const QRegularExpression includeline =
-        cfgregex(QRegularExpression::anchoredPattern(QStringLiteral("^include\\s{1,}\\S{1,}.cfg")),
-                 CaseInsensitive);
-    static const QRegularExpression includekeyword = cfgregex(QStringLiteral("^include\\s{1,}"), CaseInsensitive);
-    static const QRegularExpression appendfileline =
-        cfgregex(QRegularExpression::anchoredPattern(QStringLiteral("^append\\s{1,}\\S{1,}.cfg")),
-                 CaseInsensitive);
-    static const QRegularExpression appendkeyword = cfgregex(QStringLiteral("^append\\s{1,}"), CaseInsensitive);
-
-    if (!hooks.include)
-        return false;
-    QString name;
-    if (includeline.match(line).hasMatch())
-        name = afterkeyword(line, includekeyword);
-    else if (appendfileline.match(line).hasMatch())
-        name = afterkeyword(line, appendkeyword);
-    else
-        return false;
-    menu.appendincluded(hooks.include(name));
-    return true;
-}
-
 } // namespace
 
 menuentrylists readsyslinuxmenu(const QStringList &lines, const menureaderhooks &hooks)
@@ -149,9 +125,10 @@ menuentrylists readsyslinuxmenu(const QStringList &lines, const menureaderhooks 
 
     menuslots menu(hooks, QStringLiteral("Untitled Entry Syslinux %1"));
     for (const QString &line : lines) {
-        if (syslinuxincludeline(line, hooks, menu))
-            continue;
-        if (menulabel.match(line).hasMatch()) {
+        const QString includename = hooks.include ? syslinuxincludename(line) : QString();
+        if (!includename.isEmpty()) {
+            menu.appendincluded(hooks.include(includename));
+        } else if (menulabel.match(line).hasMatch()) {
             // Unlike "label", "menu label" leaves the kernel flag alone.
             menu.settitle(afterkeyword(line, menulabelkeyword));
         } else if (append.match(line).hasMatch()) {
