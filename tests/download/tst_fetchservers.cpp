@@ -85,6 +85,7 @@ class tst_fetchservers : public QObject
 
     Drovalinte *window = nullptr;
     QString downloads;  // where downloads go
+    QString usbdrive;   // a file system of its own, like a USB drive
     bool serversup = false;
 
     void resetwindow(const QString &installtype = QStringLiteral("Hard Disk"))
@@ -130,6 +131,7 @@ private slots:
     void temporaryFiles_data();
     void temporaryFiles();
     void tls();
+    void environmentProxiesIgnored();
     void ftpDownload_data();
     void ftpDownload();
     void ftpListing_data();
@@ -192,6 +194,8 @@ void tst_fetchservers::initTestCase()
 
     downloads = work + QStringLiteral("/downloads/");
     QDir().mkpath(downloads);
+    usbdrive = work + QStringLiteral("/usbdrive/");
+    QVERIFY(testsupport::mountTmpfs(usbdrive, QStringLiteral("8m")));
     QDir().mkpath(work + QStringLiteral("/temp"));
     window = new Drovalinte;
     window->tempdir = work + QStringLiteral("/temp/");
@@ -370,8 +374,11 @@ void tst_fetchservers::temporaryFiles()
 {
     QFETCH(QString, installtype);
     const bool usb = installtype == QLatin1String("USB Drive");
-    const QString name = QStringLiteral("slow.bin");
-    writefile(target(name), "previous");
+    // A USB drive is a file system of its own, so the finished download
+    // crosses file systems on its way from tempdir.
+    const QString drive = usb ? usbdrive : downloads;
+    const QString file = drive + QStringLiteral("slow.bin");
+    writefile(file, "previous");
     resetwindow(installtype);
 
     // Look at the files while the transfer runs; the ticks also show that
@@ -384,8 +391,8 @@ void tst_fetchservers::temporaryFiles()
         counters.append(window->pdesc1->text());
         if (++ticks == 10) {
             intemp = tmpfilesin(window->tempdir);
-            beside = tmpfilesin(downloads);
-            targetduring = readfile(target(name));
+            beside = tmpfilesin(drive);
+            targetduring = readfile(file);
             lines = QStringList{window->pdesc5->text(), window->pdesc4->text(), window->pdesc3->text(),
                                 window->pdesc2->text()};
         }
@@ -393,7 +400,7 @@ void tst_fetchservers::temporaryFiles()
     ticker.start(50);
     const double cpubefore = cpuseconds();
     const QString url = QStringLiteral("http://quirks.test/slow?size=600000&seconds=1.5");
-    window->fetchtofile(url, target(name), minimum);
+    window->fetchtofile(url, file, minimum);
     const double cpu = cpuseconds() - cpubefore;
     ticker.stop();
 
@@ -403,7 +410,7 @@ void tst_fetchservers::temporaryFiles()
     QCOMPARE(targetduring, QByteArray("previous"));
     QCOMPARE(lines, (QStringList{QString(), QStringLiteral("Downloading files, please wait..."),
                                  QStringLiteral("<b>Source:</b> <a href=\"%1\">%1</a>").arg(url),
-                                 QStringLiteral("<b>Destination:</b> %1").arg(target(name))}));
+                                 QStringLiteral("<b>Destination:</b> %1").arg(file)}));
     QCOMPARE(counters.first(), QStringLiteral("<b>Downloaded:</b> 0 bytes"));
     QVERIFY2(!counters.filter(QRegularExpression(QStringLiteral("^<b>Downloaded:</b> \\d+ KB of 585 KB$"))).isEmpty(),
              qPrintable(counters.join(QLatin1Char('|'))));
@@ -411,9 +418,9 @@ void tst_fetchservers::temporaryFiles()
     QCOMPARE(beside.size(), usb ? 0 : 1);
     const QString temporary = usb ? intemp.value(0) : beside.value(0);
     QVERIFY2(QRegularExpression(QStringLiteral("^(vl)?\\d+\\.tmp$")).match(temporary).hasMatch(), qPrintable(temporary));
-    QCOMPARE(QFileInfo(target(name)).size(), qint64(600000));
+    QCOMPARE(QFileInfo(file).size(), qint64(600000));
     QVERIFY(tmpfilesin(window->tempdir).isEmpty());
-    QVERIFY(tmpfilesin(downloads).isEmpty());
+    QVERIFY(tmpfilesin(drive).isEmpty());
 }
 
 void tst_fetchservers::tls()
@@ -425,6 +432,24 @@ void tst_fetchservers::tls()
     QVERIFY(!download(QStringLiteral("https://untrusted.test/big.bin"), QStringLiteral("untrusted")));
     QVERIFY(window->fetchpagetext(QStringLiteral("https://untrusted.test/")).isEmpty());
     QCOMPARE(quirksrequests(QStringLiteral("127.0.0.5:80")).size(), clearbefore);
+}
+
+void tst_fetchservers::environmentProxiesIgnored()
+{
+    const QByteArray proxy = "http://127.0.0.6:80";  // the quirks server would log a proxied request
+    const QList<QByteArray> names{"http_proxy", "https_proxy", "ftp_proxy", "all_proxy", "HTTPS_PROXY", "ALL_PROXY"};
+    for (const QByteArray &name : names)
+        qputenv(name.constData(), proxy);
+    const qsizetype before = quirksrequests(QStringLiteral("127.0.0.6:80")).size();
+    const bool http = download(QStringLiteral("http://mirror-a.test/big.bin"), QStringLiteral("proxied"));
+    const bool https = download(QStringLiteral("https://secure.test/big.bin"), QStringLiteral("proxied"));
+    const bool ftp = download(QStringLiteral("ftp://ftp.test/pub/big.bin"), QStringLiteral("proxied"));
+    for (const QByteArray &name : names)
+        qunsetenv(name.constData());
+    QVERIFY(http);
+    QVERIFY(https);
+    QVERIFY(ftp);
+    QCOMPARE(quirksrequests(QStringLiteral("127.0.0.6:80")).size(), before);
 }
 
 void tst_fetchservers::ftpDownload_data()
