@@ -9,15 +9,14 @@
 #include <QtTest>
 
 #include "app/drovalinte.h"
+#include "support/isoimage.h"
 #include "support/testsupport.h"
 
 namespace {
 
 bool writefile(const QString &path, const QByteArray &content)
 {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+    return testsupport::writetreefile(QFileInfo(path).path(), QFileInfo(path).fileName(), content);
 }
 
 QByteArray readfile(const QString &path)

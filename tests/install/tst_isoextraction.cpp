@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "app/drovalinte.h"
+#include "support/isoimage.h"
 #include "support/testsupport.h"
 
 namespace {
@@ -27,9 +28,7 @@ QByteArray bytes(int size)
 
 bool writefile(const QString &path, const QByteArray &content)
 {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+    return testsupport::writetreefile(QFileInfo(path).path(), QFileInfo(path).fileName(), content);
 }
 
 QByteArray readfile(const QString &path)
@@ -66,11 +65,7 @@ class tst_isoextraction : public QObject
         for (const QString &dir : emptydirs)
             QDir().mkpath(staging + QLatin1Char('/') + dir);
         const QString iso = work.filePath(QStringLiteral("image%1.iso").arg(images));
-        if (testsupport::run(QStringLiteral("xorriso"), {"-as", "mkisofs", "-quiet", "-R", "-J", "-V", "TEST", "-o", iso,
-                                                         staging})
-            != 0)
-            return {};
-        return iso;
+        return testsupport::buildiso(staging, iso) ? iso : QString();
     }
 
     // A window set up as the install run leaves it for a target directory.

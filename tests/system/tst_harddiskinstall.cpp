@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "support/isoimage.h"
 #include "support/testsupport.h"
 
 namespace {
@@ -56,9 +57,7 @@ const QByteArray isolinuxcfg = "default live\n"
 
 bool writefile(const QString &path, const QByteArray &content)
 {
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+    return testsupport::writetreefile(QFileInfo(path).path(), QFileInfo(path).fileName(), content);
 }
 
 QByteArray readfile(const QString &path)
@@ -212,10 +211,7 @@ class tst_harddiskinstall : public QObject
                              && writefile(staging + "/live/filesystem.squashfs", QByteArray(5000, 's'))
                              && writefile(staging + "/boot/grub/grub.cfg", "set timeout=1\n");
         iso = work.filePath(QStringLiteral("live.iso"));
-        return written
-               && testsupport::run(QStringLiteral("xorriso"),
-                                   {"-as", "mkisofs", "-quiet", "-R", "-J", "-V", "LIVE", "-o", iso, staging})
-                      == 0;
+        return written && testsupport::buildiso(staging, iso);
     }
 
     // Runs the unattended install of an image; answers its output.
@@ -361,9 +357,7 @@ void tst_harddiskinstall::nokernelisfailure()
     const QString staging = work.filePath(QStringLiteral("nokernel"));
     QVERIFY(writefile(staging + "/isolinux/isolinux.cfg", "label x\n kernel /missing\n"));
     const QString image = work.filePath(QStringLiteral("nokernel.iso"));
-    QCOMPARE(testsupport::run(QStringLiteral("xorriso"),
-                              {"-as", "mkisofs", "-quiet", "-R", "-J", "-o", image, staging}),
-             0);
+    QVERIFY(testsupport::buildiso(staging, image));
     hostroot root(false);
     QVERIFY(root.ready);
     QVERIFY(writefile(root.at("/boot/grub/grub.cfg"), debiangrubcfg));
