@@ -147,7 +147,9 @@ private slots:
 
 void tst_fetchservers::initTestCase()
 {
-    QVERIFY(testsupport::mountTmpfs(work, QStringLiteral("256m")));
+    // A private /tmp: nothing the test writes shows outside its namespace.
+    QVERIFY(testsupport::mountTmpfs(QStringLiteral("/tmp"), QStringLiteral("256m")));
+    QVERIFY(QDir().mkpath(work));
     QString out;
     const int rc = testsupport::run(serversscript, {QStringLiteral("start"), work}, &out);
     QVERIFY2(rc == 0, qPrintable(out));
