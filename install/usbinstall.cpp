@@ -133,6 +133,23 @@ bool ispartitiondevice(const QString &device)
     return QFileInfo::exists(QStringLiteral("/sys/class/block/%1/partition").arg(QFileInfo(device).fileName()));
 }
 
+// A configuration directory as a path below the drive's mount point ("" for
+// the top).
+QString ondrive(const QString &dir)
+{
+    return dir == QLatin1String("/") ? QString() : dir;
+}
+
+// Puts the menu module beside a configuration file of the drive (path
+// relative to it) and points the file's graphical-menu references at it.
+void adaptconfigfile(Drovalinte &window, const QString &path)
+{
+    const QString dir = usbinstall::configdir(path);
+    window.writemenumodules(window.targetpath + ondrive(dir));
+    window.rewritefilelines(window.targetpath + path, QRegularExpression(usbinstall::vesamenupattern()),
+                            usbinstall::menureplacement(usbinstall::absoluteconfigdir(dir)));
+}
+
 QByteArray resourcebytes(const QString &name)
 {
     QFile resource(QStringLiteral(":/") + name);
@@ -286,22 +303,17 @@ void Drovalinte::adaptnativeconfig()
 {
     QStringList rewritten;
     for (const QString &path : nativecfgpaths) {
-        const QString dir = usbinstall::configdir(path);
-        const QString ondrive = dir == QLatin1String("/") ? QString() : dir;
-        const QString absdir = usbinstall::absoluteconfigdir(dir);
-        writemenumodules(targetpath + ondrive);
-
         const QString name = usbinstall::syslinuxname(path);
         if (name != path)
             QFile::copy(targetpath + path, targetpath + name);
-        rewritefilelines(targetpath + name, QRegularExpression(usbinstall::vesamenupattern()),
-                         usbinstall::menureplacement(absdir));
+        adaptconfigfile(*this, name);
         rewritten << name;
 
         if (targetisext) {
             // extlinux reads extlinux.conf first, so it gets the rewritten
             // text, not the image's original.
-            const QString extconf = ondrive + QStringLiteral("extlinux.conf");
+            const QString dir = usbinstall::configdir(path);
+            const QString extconf = ondrive(dir) + QStringLiteral("extlinux.conf");
             if (QFile::copy(targetpath + name, targetpath + extconf))
                 rewritten << extconf;
             linkextlinuxdir(dir);
@@ -312,13 +324,8 @@ void Drovalinte::adaptnativeconfig()
     // directory searched before, the configurations it was found by).
     const QString loaded = usbinstall::loadedconfig(
         [this](const QString &path) { return QFile::exists(targetpath + path); });
-    if (!loaded.isEmpty() && !rewritten.contains(loaded)) {
-        const QString dir = usbinstall::configdir(loaded);
-        const QString ondrive = dir == QLatin1String("/") ? QString() : dir;
-        writemenumodules(targetpath + ondrive);
-        rewritefilelines(targetpath + loaded, QRegularExpression(usbinstall::vesamenupattern()),
-                         usbinstall::menureplacement(usbinstall::absoluteconfigdir(dir)));
-    }
+    if (!loaded.isEmpty() && !rewritten.contains(loaded))
+        adaptconfigfile(*this, loaded);
 }
 
 void Drovalinte::linkextlinuxdir(const QString &dir)
