@@ -78,9 +78,15 @@ now() { date +%s.%N; }
 
 start=$(now)
 status=0
-"$program" rootcheck=no autoinstall=y method=diskimage "isofile=$iso" installtype=USB \
-  "targetdrive=$usbdev" >"$work/install.out" 2>&1 || status=$?
+# autoinstall ends the option handling, so it comes last.
+"$program" rootcheck=no method=diskimage "isofile=$iso" installtype=USB "targetdrive=$usbdev" \
+  autoinstall=y >"$work/install.out" 2>&1 || status=$?
 end=$(now)
+if [ ! -f "$work/usb/vlnfilel.txt" ]; then
+  echo "install_bench.sh: the install wrote no file list; its output:" >&2
+  cat "$work/install.out" >&2
+  exit 1
+fi
 listed=$(stat -c %.9Y "$work/usb/vlnfilel.txt")
 written=$(wc -l <"$work/usb/vlnfilel.txt")
 echo "install: exit status $status, $(grep exitstatus "$work/install.out" || echo 'no status line'), $written files listed"

@@ -42,7 +42,11 @@ QString wrappediso(const sizedfilelist &files, qint64 imagesize)
 
 QString unwrapextension(const QString &member)
 {
-    return member.right(3);
+    QString extension = member.right(3);
+    for (QChar &c : extension)
+        if (!(c.unicode() < 128 && c.isLetterOrNumber()))
+            c = QLatin1Char('_');
+    return extension;
 }
 
 namespace {

@@ -32,7 +32,9 @@ bool isrescueimage(const QStringList &files);
 QString wrappediso(const sizedfilelist &files, qint64 imagesize);
 
 // The extension of the temporary file that receives an unwrapped member:
-// the last three characters of its path.
+// the last three characters of its path, each one that is not a letter or
+// digit made "_", so that the name stays a plain name in the temporary
+// directory.
 QString unwrapextension(const QString &member);
 
 // Where the image's files and directories go below the target.

@@ -106,6 +106,8 @@ void tst_extractionrules::wrapped()
     QFETCH(QString, expected);
     QCOMPARE(wrappediso(sized(files, sizes), imagesize), expected);
     QCOMPARE(unwrapextension(QStringLiteral("x/a.iso")), QStringLiteral("iso"));
+    QCOMPARE(unwrapextension(QStringLiteral("image.gz")), QStringLiteral("_gz"));
+    QCOMPARE(unwrapextension(QStringLiteral("a/..")), QStringLiteral("___"));
 }
 
 void tst_extractionrules::layouts_data()
