@@ -66,6 +66,7 @@ private slots:
     void relabelling_data();
     void relabelling();
     void mountpoints();
+    void volidinplace();
     void wholediskofloop();
 
 private:
@@ -79,6 +80,10 @@ private:
     QString extuuid;
 
     void fillwindowtools(Drovalinte &window) const;
+    QString readbacklabel(const QString &device) const
+    {
+        return runok(blkid, {QStringLiteral("-s"), QStringLiteral("LABEL"), QStringLiteral("-o"), QStringLiteral("value"), device});
+    }
 };
 
 // ---- parsers -------------------------------------------------------------
@@ -504,6 +509,41 @@ void tst_drives::mountpoints()
     QVERIFY(QDir().mkpath(work.filePath(QStringLiteral("stick"))));
     QCOMPARE(window.mountpointof(extpart), work.filePath(QStringLiteral("stick")));
     QCOMPARE(testsupport::run(QStringLiteral("umount"), {withon}, &out), 0);
+}
+
+void tst_drives::volidinplace()
+{
+    // No vol_id here: a stand-in answering as vol_id does (the bare value),
+    // taken from blkid, which also notes the arguments it was given.
+    const QString standin = work.filePath(QStringLiteral("vol_id"));
+    const QString calls = work.filePath(QStringLiteral("vol_id.calls"));
+    QFile script(standin);
+    QVERIFY(script.open(QIODevice::WriteOnly));
+    script.write(QStringLiteral("#!/bin/sh\n"
+                                "printf '%s|' \"$@\" >> '%1'; echo >> '%1'\n"
+                                "case \"$1\" in -l) tag=LABEL;; -u) tag=UUID;; -t) tag=TYPE;; *) exit 1;; esac\n"
+                                "exec '%2' -s $tag -o value \"$2\"\n")
+                     .arg(calls, blkid)
+                     .toLocal8Bit());
+    script.close();
+    QVERIFY(script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+
+    Drovalinte window;
+    fillwindowtools(window);
+    window.volidtool = standin;
+    window.blkidtool = QStringLiteral("/nonexistent/blkid");  // vol_id is preferred
+    QCOMPARE(window.readdevlabel(extpart), readbacklabel(extpart));
+    QCOMPARE(window.readdevuuid(extpart), extuuid);
+    QCOMPARE(window.readdevlabel(barepart), drives::nolabel);
+    QCOMPARE(window.devidentifier(barepart), QStringLiteral("LABEL=None"));
+    selecttype(window, window.tr("USB Drive"));
+    QCOMPARE(window.candidatedrives(), (QStringList{fatpart, fatpart, extpart}));
+
+    QFile log(calls);
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromLocal8Bit(log.readAll()).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.first(), QStringLiteral("-l|%1|").arg(extpart));
+    QVERIFY(lines.contains(QStringLiteral("-t|%1|").arg(fatpart)));
 }
 
 void tst_drives::wholediskofloop()

@@ -70,6 +70,8 @@ private slots:
     void cleanupTestCase();
     void setupbootsdiskandmenu();
     void refusespartitionasdisk();
+    void bootflag_data();
+    void bootflag();
     void nativeconfig_data();
     void nativeconfig();
 
@@ -342,6 +344,35 @@ void tst_usbinstall::refusespartitionasdisk()
     QVERIFY(!window.installtousb());
     QCOMPARE(readall(partition, 512), before);
     QVERIFY2(!window.usbinstallfailure.isEmpty(), "no failure named");
+}
+
+void tst_usbinstall::bootflag_data()
+{
+    QTest::addColumn<bool>("withsfdisk");
+    QTest::newRow("sfdisk") << true;
+    QTest::newRow("fdisk, no sfdisk") << false;
+}
+
+void tst_usbinstall::bootflag()
+{
+    QFETCH(bool, withsfdisk);
+    Drovalinte window;
+    prepare(window);
+    if (!withsfdisk)
+        window.sfdisktool.clear();
+    // Clear the flag first, straight in the table.
+    {
+        QFile disk(loop);
+        QVERIFY(disk.open(QIODevice::ReadWrite | QIODevice::ExistingOnly));
+        QVERIFY(disk.seek(446));
+        QCOMPARE(disk.write(QByteArray(1, '\0')), 1);
+    }
+    QCOMPARE(usbinstall::activeflag(readall(loop, 512), 1), std::optional<bool>(false));
+    QVERIFY(window.setbootflag());
+    QCOMPARE(usbinstall::activeflag(readall(loop, 512), 1), std::optional<bool>(true));
+    // Set already: still answers success (sfdisk sets it again, fdisk leaves it).
+    QVERIFY(window.setbootflag());
+    QCOMPARE(usbinstall::activeflag(readall(loop, 512), 1), std::optional<bool>(true));
 }
 
 void tst_usbinstall::nativeconfig_data()
