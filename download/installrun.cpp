@@ -1,10 +1,10 @@
 #include "download/installrun.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include "app/customcatalogue.h"
 #include "app/drovalinte.h"
 #include "app/fileroutines.h"
 #include "install/drives.h"
@@ -182,7 +182,7 @@ void Drovalinte::distributionsource()
     want64bit = flags.x64;
     versionkey = installrun::versionkeyof(chosenversion);
     archword.clear();
-    if (QCoreApplication::translate("customver", "iscustomver-no") == QLatin1String("iscustomver-yes"))
+    if (customcatalogue::iscustombuild())
         runcustomrecipes();
     else
         runrecipechain();
