@@ -86,12 +86,10 @@ void Drovalinte::on_CfgFileSelector_clicked()
 {
     const QString path = choosefile(this, tr("Open Bootloader Config File"), tr("All Files (*)"));
     OptionEnter->clear();
-    // The first syslinux append line, else the first GRUB legacy kernel line
-    // that carries options.
-    QString options = syslinuxappendopts(path, QString(), {}, {});
-    if (options.isEmpty())
-        options = grubkerneloptions(path);
-    OptionEnter->insert(options);
+    // The first syslinux append line's options, else those of the first GRUB
+    // legacy kernel line that has any; a cancelled dialog gives none.
+    if (!path.isEmpty())
+        OptionEnter->insert(cfgfilekerneloptions(path));
     radioManual->setChecked(true);
 }
 
