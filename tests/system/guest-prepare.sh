@@ -26,6 +26,14 @@ if [ ! -s vmlinuz ]; then
     (cd deb && apt-get download "$pkg" >/dev/null 2>&1 || apt-get download "$pkg")
     dpkg-deb -x deb/*.deb kernel
     rm -rf deb
+    # Only the module trees the guest can need are kept (the rest is ~350 MB).
+    for tree in kernel/lib/modules/*/kernel; do
+        find "$tree" -mindepth 1 -maxdepth 2 -type d \
+            ! -path "$tree/fs" ! -path "$tree/fs/*" ! -path "$tree/net" ! -path "$tree/net/9p" \
+            ! -path "$tree/lib" ! -path "$tree/lib/*" ! -path "$tree/crypto" ! -path "$tree/crypto/*" \
+            ! -path "$tree/drivers" ! -path "$tree/drivers/virtio" ! -path "$tree/drivers/block" \
+            -prune -exec rm -rf {} +
+    done
     cp kernel/boot/vmlinuz-* vmlinuz.tmp && mv vmlinuz.tmp vmlinuz
 fi
 
