@@ -177,6 +177,7 @@ public:
     QString readdevlabel(const QString &devicepath);
     QString readdevuuid(const QString &devicepath);
     QString devidentifier(const QString &devicepath);
+    bool isextdevice(const QString &devicepath);
     void applydevlabel(const QString &devicepath, const QString &newlabel);
     QString mountpointof(const QString &devicepath);
     QString deviceofmount(const QString &mountpoint);

@@ -177,9 +177,20 @@ QString Drovalinte::devidentifier(const QString &devicepath)
     return QStringLiteral("UUID=%1").arg(uuid);
 }
 
+bool Drovalinte::isextdevice(const QString &devicepath)
+{
+    const QString type = askdevicetool(*this, QStringLiteral("-t"), QStringLiteral("TYPE"), devicepath);
+    if (volidtool.isEmpty())
+        return type.contains(QLatin1Char('=')) && drives::isextfstype(type);
+    return drives::isextfstype(type);
+}
+
 void Drovalinte::applydevlabel(const QString &devicepath, const QString &newlabel)
 {
-    if (targetisext)
+    // The target is relabelled while the image's configuration is read,
+    // before the boot-loader set-up has set targetisext: the device itself
+    // says which labelling tool fits.
+    if (targetisext || isextdevice(devicepath))
         runexternal(e2labeltool, {devicepath, newlabel});
     else
         runexternal(mlabeltool, {QStringLiteral("-i"), devicepath, QStringLiteral("::") + newlabel});

@@ -183,12 +183,7 @@ bool Drovalinte::installtousb()
     }
 
     targetisext = false;
-    if (!volidtool.isEmpty()) {
-        targetisext = drives::isextfstype(runexternal(volidtool, {QStringLiteral("-t"), targetpartition}));
-    } else {
-        const QString type = runexternal(blkidtool, {QStringLiteral("-s"), QStringLiteral("TYPE"), targetpartition});
-        targetisext = type.contains(QLatin1Char('=')) && drives::isextfstype(type);
-    }
+    targetisext = isextdevice(targetpartition);
 
     runbootloaderinstaller();
     if (!hasbootloaderinstalled())

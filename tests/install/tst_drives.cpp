@@ -433,27 +433,32 @@ void tst_drives::emptydevicerunsnotool()
 
 void tst_drives::relabelling_data()
 {
-    QTest::addColumn<bool>("ext");
+    QTest::addColumn<bool>("flag");      // targetisext
+    QTest::addColumn<bool>("extdevice"); // relabel the ext4 partition, else the FAT one
     QTest::addColumn<QString>("label");
     QTest::addColumn<QString>("identifier");
     QTest::addColumn<QString>("newidentifier");
-    QTest::newRow("ext, LABEL= follows") << true << "NEW EXT" << "LABEL=EXTLABEL" << "LABEL=NEW EXT";
-    QTest::newRow("ext, UUID= stays") << true << "-L" << "UUID=abc" << "UUID=abc";
-    QTest::newRow("fat, LABEL= follows") << false << "NEW FAT" << "LABEL=STICK" << "LABEL=NEW FAT";
-    QTest::newRow("fat, UUID= stays") << false << "-n" << "UUID=1234" << "UUID=1234";
+    QTest::newRow("ext, LABEL= follows") << true << true << "NEW EXT" << "LABEL=EXTLABEL" << "LABEL=NEW EXT";
+    QTest::newRow("ext, UUID= stays") << true << true << "-L" << "UUID=abc" << "UUID=abc";
+    // Before the set-up has looked at the target the flag is still unset;
+    // the device's own type picks e2label.
+    QTest::newRow("ext, flag not yet set") << false << true << "LATE EXT" << "LABEL=x" << "LABEL=LATE EXT";
+    QTest::newRow("fat, LABEL= follows") << false << false << "NEW FAT" << "LABEL=STICK" << "LABEL=NEW FAT";
+    QTest::newRow("fat, UUID= stays") << false << false << "-n" << "UUID=1234" << "UUID=1234";
 }
 
 void tst_drives::relabelling()
 {
-    QFETCH(bool, ext);
+    QFETCH(bool, flag);
+    QFETCH(bool, extdevice);
     QFETCH(QString, label);
     QFETCH(QString, identifier);
     QFETCH(QString, newidentifier);
     Drovalinte window;
     fillwindowtools(window);
-    window.targetisext = ext;
+    window.targetisext = flag;
     window.rootidentifier = identifier;
-    const QString device = ext ? extpart : fatpart;
+    const QString device = extdevice ? extpart : fatpart;
     qputenv("MTOOLS_SKIP_CHECK", "1");
     window.applydevlabel(device, label);
     QCOMPARE(window.volumelabel, label);
@@ -461,8 +466,7 @@ void tst_drives::relabelling()
     // Read back with the system's own blkid: a label that looks like an
     // option or holds a blank arrived as one argument.  FAT labels are
     // stored in upper case.
-    QCOMPARE(runok(blkid, {QStringLiteral("-s"), QStringLiteral("LABEL"), QStringLiteral("-o"), QStringLiteral("value"), device}),
-             ext ? label : label.toUpper());
+    QCOMPARE(readbacklabel(device), extdevice ? label : label.toUpper());
 }
 
 void tst_drives::mountpoints()
