@@ -162,8 +162,7 @@ bool Drovalinte::installtousb()
 {
     usbinstallfailure.clear();
     auto fail = [this](const QString &why) {
-        if (usbinstallfailure.isEmpty())
-            usbinstallfailure = why;
+        usbinstallfailure += (usbinstallfailure.isEmpty() ? QString() : QStringLiteral("; ")) + why;
     };
 
     tprogress->setValue(tprogress->maximum() / 3);
@@ -182,7 +181,6 @@ bool Drovalinte::installtousb()
             fail(tr("Writing the boot-loader installer %1").arg(path));
     }
 
-    targetisext = false;
     targetisext = isextdevice(targetpartition);
 
     runbootloaderinstaller();
