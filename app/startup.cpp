@@ -205,11 +205,14 @@ bool namesroot(const QString &whoamioutput)
     return name == QLatin1String("root");
 }
 
-QString runwhoami()
+QString runwhoami(int timeoutms)
 {
     QProcess whoami;
     whoami.start(QStringLiteral("whoami"), QStringList());
-    whoami.waitForFinished(30000);
+    if (!whoami.waitForFinished(timeoutms) && whoami.state() != QProcess::NotRunning) {
+        whoami.kill();
+        whoami.waitForFinished();
+    }
     return QString::fromLocal8Bit(whoami.readAllStandardOutput());
 }
 

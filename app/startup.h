@@ -81,8 +81,10 @@ bool rootcheckwanted(const OptionPairs &optionpairs);
 // "root".
 bool namesroot(const QString &whoamioutput);
 
-// The output of whoami, waiting at most 30 seconds; empty when it failed.
-QString runwhoami();
+// The output of whoami, waiting at most timeoutms (30 seconds at start-up);
+// empty when it could not start, and whatever it printed when it failed or
+// was cut off.
+QString runwhoami(int timeoutms = 30000);
 
 // word quoted for a POSIX shell: in single quotes, each single quote inside
 // written as '\''.  Any text comes through a shell unchanged this way.

@@ -10,6 +10,7 @@
 #include "app/startup.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QResource>
 #include <QTemporaryDir>
 #include <QTranslator>
@@ -384,6 +385,38 @@ private slots:
     {
         QFETCH(QString, output);
         QTEST(startup::namesroot(output), "root");
+    }
+
+    // whoami through the search path, cut off at its time limit.
+    void whoami_data()
+    {
+        QTest::addColumn<QByteArray>("script"); // empty: no whoami at all
+        QTest::addColumn<QString>("output");
+        QTest::newRow("answers") << QByteArray("printf 'root\\r\\n'") << "root\r\n";
+        QTest::newRow("too slow") << QByteArray("printf ro; exec /bin/sleep 10") << "ro";
+        QTest::newRow("missing") << QByteArray() << "";
+    }
+
+    void whoami()
+    {
+        QFETCH(QByteArray, script);
+        const QString bin = work.filePath(QStringLiteral("whoami-") + QString::fromLatin1(QTest::currentDataTag()));
+        QVERIFY(QDir().mkpath(bin));
+        if (!script.isEmpty()) {
+            QFile stub(bin + QLatin1String("/whoami"));
+            QVERIFY(stub.open(QIODevice::WriteOnly));
+            stub.write("#!/bin/sh\n" + script + '\n');
+            stub.close();
+            stub.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        }
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", bin.toLocal8Bit());
+        QElapsedTimer clock;
+        clock.start();
+        const QString output = startup::runwhoami(500);
+        qputenv("PATH", path);
+        QVERIFY(clock.elapsed() < 5000);
+        QTEST(output, "output");
     }
 
     void relaunchcommandline()
