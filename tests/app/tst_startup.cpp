@@ -349,6 +349,26 @@ private slots:
         QCOMPARE(startup::loadlanguagecatalogue(translator, startup::languagecataloguepaths(programdir, ast)), QString());
     }
 
+    // The catalogue sources hold the program's texts for translators, and
+    // none of a custom build's, which come with that build.
+    void cataloguesources()
+    {
+        const QDir sources(QStringLiteral(TEST_SOURCE_DIR "/../resources/translations"));
+        const QStringList names = sources.entryList({QStringLiteral("*.ts")}, QDir::Files);
+        QCOMPARE(names.size(), 51);
+        for (const QString &name : names) {
+            QFile file(sources.filePath(name));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QString text = QString::fromUtf8(file.readAll());
+            const QString code = name.mid(11).chopped(3); // drovalinte_<code>.ts
+            QVERIFY2(text.contains(QStringLiteral("language=\"%1\"").arg(code)), qPrintable(name));
+            for (const char *context : {"Drovalinte", "Drovalinteui", "uninstaller", "QObject"})
+                QVERIFY2(text.contains(QStringLiteral("<name>%1</name>").arg(QLatin1String(context))), qPrintable(name));
+            QVERIFY2(!text.contains(QLatin1String("<name>customver</name>")), qPrintable(name));
+            QVERIFY2(text.contains(QLatin1String("<source>LeftToRight</source>")), qPrintable(name));
+        }
+    }
+
     void rootcheck_data()
     {
         QTest::addColumn<QStringList>("arguments");
