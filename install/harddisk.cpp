@@ -262,7 +262,7 @@ namespace {
 QString replacefile(const QString &path, const QByteArray &content)
 {
     if (!fileroutines::replacefilecontent(path, content))
-        return QStringLiteral("%1 could not be written").arg(path);
+        return QCoreApplication::translate("Drovalinte", "%1 could not be written").arg(path);
     return {};
 }
 
@@ -297,7 +297,7 @@ QString rewritewithbackup(const QString &path, const std::function<QStringList(c
         if (QString why = readfile(backup, &saved); !why.isEmpty())
             return why;
         if (saved != old)
-            return QStringLiteral("the backup copy differs from the original");
+            return QCoreApplication::translate("Drovalinte", "the backup copy differs from the original");
     }
     if (QString why = replacefile(path, configcontent(adapt(configlines(old)), appended)); !why.isEmpty())
         return why;
