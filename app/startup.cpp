@@ -81,16 +81,6 @@ void offeruninstall()
         removeprevinstall();
 }
 
-QIcon windowicon()
-{
-    QIcon icon;
-    for (int size : {16, 22, 24, 32, 48})
-        icon.addFile(QStringLiteral(":/drovalinte_%1.png").arg(size), QSize(size, size));
-    icon.addFile(QStringLiteral("/usr/share/pixmaps/drovalinte.png"));
-    icon.addFile(QStringLiteral("/usr/share/pixmaps/drovalinte.xpm"));
-    return icon;
-}
-
 } // namespace
 
 OptionPairs buildoptionpairs(const QStringList &arguments)
@@ -295,6 +285,16 @@ void removeprevinstall()
     QMessageBox box(QMessageBox::Information, uninstaller::tr("Uninstallation Complete"),
                     uninstaller::tr("%1 has been uninstalled.").arg(programname), QMessageBox::Ok);
     box.exec();
+}
+
+QIcon windowicon()
+{
+    QIcon icon;
+    for (int size : {16, 22, 24, 32, 48})
+        icon.addFile(QStringLiteral(":/drovalinte_%1.png").arg(size), QSize(size, size));
+    icon.addFile(QStringLiteral("/usr/share/pixmaps/drovalinte.png"));
+    icon.addFile(QStringLiteral("/usr/share/pixmaps/drovalinte.xpm"));
+    return icon;
 }
 
 int start(QApplication &app)

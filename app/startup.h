@@ -11,6 +11,7 @@
 #include <QStringList>
 
 class QApplication;
+class QIcon;
 class QTranslator;
 
 // Translation context of a custom build's texts and address templates.  No
@@ -116,6 +117,10 @@ bool holdsownentry(const QStringList &lines, const QString &entryline);
 
 // Undoes a hard-disk install and says so in a message box.
 void removeprevinstall();
+
+// The window icon: the five compiled-in sizes, then the pictures a
+// distribution package may put in /usr/share/pixmaps.
+QIcon windowicon();
 
 // Start-up after the application object exists; answers the exit status.
 int start(QApplication &app);

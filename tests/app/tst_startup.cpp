@@ -11,6 +11,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QIcon>
+#include <QImage>
 #include <QResource>
 #include <QTemporaryDir>
 #include <QTranslator>
@@ -366,6 +368,17 @@ private slots:
                 QVERIFY2(text.contains(QStringLiteral("<name>%1</name>").arg(QLatin1String(context))), qPrintable(name));
             QVERIFY2(!text.contains(QLatin1String("<name>customver</name>")), qPrintable(name));
             QVERIFY2(text.contains(QLatin1String("<source>LeftToRight</source>")), qPrintable(name));
+        }
+    }
+
+    void windowicon()
+    {
+        const QIcon icon = startup::windowicon();
+        for (int size : {16, 22, 24, 32, 48}) {
+            QVERIFY2(icon.availableSizes().contains(QSize(size, size)), qPrintable(QString::number(size)));
+            const QImage picture(QStringLiteral(":/drovalinte_%1.png").arg(size));
+            QCOMPARE(picture.size(), QSize(size, size));
+            QVERIFY(picture.hasAlphaChannel());
         }
     }
 
