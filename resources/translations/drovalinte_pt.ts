@@ -492,6 +492,14 @@ Install the &quot;%3&quot; package or your distribution&apos;s equivalent.</sour
         <source>%1/%2 matches in &lt;a href=&quot;%3&quot;&gt;%3&lt;/a&gt;</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1 could not be written</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the backup copy differs from the original</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Drovalinteui</name>
