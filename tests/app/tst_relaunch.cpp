@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 namespace {
@@ -248,6 +249,23 @@ private slots:
         QCOMPARE(seen.size(), 1);
         QCOMPARE(seen[0].events, QStringList{QStringLiteral("window")});
         QVERIFY(!seen[0].returned); // closing the window ended the process
+    }
+
+    // An unattended install starts the OK button's work as soon as the
+    // window is up: here its first check finds no USB drive and says so.
+    void unattendedinstallpressesok()
+    {
+        prepare({});
+        QCOMPARE(runprobe(QStringLiteral(STARTUPPROBE), {QStringLiteral("rootcheck=no"), QStringLiteral("autoinstall=yes")},
+                          QStringLiteral("tester\\n")),
+                 0);
+        const QList<Instance> seen = instances();
+        QCOMPARE(seen.size(), 1);
+        QVERIFY(seen[0].events.contains(QStringLiteral("window")));
+        const QStringList boxes = seen[0].events.filter(QRegularExpression(QStringLiteral("^box\t")));
+        QCOMPARE(boxes.size(), 1);
+        QVERIFY2(!boxes[0].contains(QLatin1String("root")) && !boxes[0].contains(QLatin1String("Uninstall")),
+                 qPrintable(boxes[0]));
     }
 
     // With no front-end the user is told how to start the program as root,
