@@ -296,13 +296,14 @@ void Drovalinte::extractrescueiso(const QString &imagepath)
     writelistfile(QStringLiteral("vlnpathl.txt"), extraction::createdpathlines(created));
     QStringList written = extractmany(imagepath, targetdrive, bootfiles, bootfiles.paths);
 
+    // The marker is recorded only when this step made it.
     const QString marker = targetdrive + QStringLiteral("liveusb");
-    if (QFile::exists(marker)) {
-        if (askoverwrite(marker))
-            QFile(marker).open(QIODevice::WriteOnly);
-    } else {
+    const bool markerexisted = QFile::exists(marker);
+    if (!markerexisted)
         written << marker;
-        QFile(marker).open(QIODevice::WriteOnly);
+    if (!markerexisted || askoverwrite(marker)) {
+        QFile empty(marker);
+        empty.open(QIODevice::WriteOnly);
     }
 
     const QString copypath = targetdrive + QStringLiteral("rescue") + QDir::separator() + QStringLiteral("rescue.iso");
