@@ -226,6 +226,14 @@ class tst_harddiskinstall : public QObject
         return out;
     }
 
+    void installsuccessfully(hostroot &root)
+    {
+        int status = -1;
+        const QString out = install(root, &status);
+        QVERIFY2(out.contains(QLatin1String("exitstatus:success")), qPrintable(out));
+        QCOMPARE(status, 0);
+    }
+
     static int grubscriptcheck(const QString &path)
     {
         return testsupport::run(QStringLiteral("grub-script-check"), {path});
@@ -253,10 +261,9 @@ void tst_harddiskinstall::bootonroot()
     QVERIFY(writefile(root.at("/boot/grub/menu.lst"), menulst));
     const QMap<QString, QString> before = snapshot(root.upper);
 
-    int status = -1;
-    const QString out = install(root, &status);
-    QVERIFY2(out.contains(QLatin1String("exitstatus:success")), qPrintable(out));
-    QCOMPARE(status, 0);
+    installsuccessfully(root);
+    if (QTest::currentTestFailed())
+        return;
 
     // The appended entries; the first indented timeout is the one replaced.
     const QByteArray grubcfg = readfile(root.at("/boot/grub/grub.cfg"));
@@ -326,10 +333,9 @@ void tst_harddiskinstall::bootpartitionwithoutlegacy()
     QVERIFY(writefile(root.at("/boot/grub/grub.cfg"), ubuntugrubcfg));
     const QMap<QString, QString> before = snapshot(root.upper);
 
-    int status = -1;
-    const QString out = install(root, &status);
-    QVERIFY2(out.contains(QLatin1String("exitstatus:success")), qPrintable(out));
-    QCOMPARE(status, 0);
+    installsuccessfully(root);
+    if (QTest::currentTestFailed())
+        return;
 
     QByteArray expected = ubuntugrubcfg;
     expected.replace("\tset timeout=0\nelse", "set timeout=15\nelse");
