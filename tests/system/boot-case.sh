@@ -90,7 +90,7 @@ if [ "$expectfailure" = 1 ]; then
     log_has "$work/install.log" "drovalinte-exit:0" && fail "the failed set-up ended with status 0"
     log_has "$work/install.log" "drovalinte-exit:1" || fail "the failed set-up did not end with status 1"
     if [ $failed -ne 0 ]; then
-        echo "---- install console"; strip_ansi < "$work/install.log" | tail -n 60
+        echo "---- install console"; strip_ansi < "$work/install.log" | grep -v '^  , ' | tail -n 60
         exit 1
     fi
     echo "PASS ($case): the failed installer is reported, status 1"
@@ -110,7 +110,7 @@ elif ! log_has "$work/install.log" "fsck-exit:0"; then
         | grep . && fail "fsck.vfat finds more than the boot-sector backup and the free-cluster hint"
 fi
 if [ $failed -ne 0 ]; then
-    echo "---- install console"; strip_ansi < "$work/install.log" | tail -n 60
+    echo "---- install console"; strip_ansi < "$work/install.log" | grep -v '^  , ' | tail -n 60
     exit 1
 fi
 
@@ -134,7 +134,7 @@ else
 fi
 kill $qemu 2>/dev/null; wait $qemu 2>/dev/null
 if [ $failed -ne 0 ]; then
-    echo "---- install console"; strip_ansi < "$work/install.log" | tail -n 40
+    echo "---- install console"; strip_ansi < "$work/install.log" | grep -v '^  , ' | tail -n 40
     echo "---- boot console"; strip_ansi < "$log" | tail -n 40
     exit 1
 fi

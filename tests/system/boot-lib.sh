@@ -21,9 +21,11 @@ strip_ansi() {
     sed -e 's/\x1b\[[0-9;?]*[A-Za-z]//g' -e 's/\x1b[()][A-Za-z0-9]//g' -e 's/\r//g'
 }
 
-# log_has LOG TEXT: whether the console shows TEXT.
+# log_has LOG TEXT: whether the console shows TEXT.  (grep reads to the end:
+# with -q it would stop early and, under pipefail, sed's broken pipe would
+# count as a miss.)
 log_has() {
-    strip_ansi < "$1" | grep -qF -- "$2"
+    strip_ansi < "$1" | grep -F -- "$2" >/dev/null
 }
 
 # send_keys SOCKET KEY...: types keys on the booted machine's keyboard
