@@ -122,21 +122,8 @@ public:
     void hidedistrosource();
     void hidecustomsource();
     [[noreturn]] void printlistandexit(class QComboBox *box, int first);
-    void resetrunflags();
-    void lookuptools();
-    QString requirecommand(const QString &program, const QString &mode, const QString &package);
-    // Applies one command-line pair; answers true when it asked for an
-    // unattended install, which ends the option handling.
-    bool applyoption(const QString &key, const QString &value, bool &hidecustom);
-    void choosediskimage(const QString &imagetype, const QString &path);
-    void hidedistrosource();
-    void hidecustomsource();
-    [[noreturn]] void printlistandexit(class QComboBox *box, int first);
 
     // app/validation.cpp: the OK button's checks
-    // Runs the checks in order; at the first that fails shows its box and
-    // answers false.
-    bool checkform();
     // Runs the checks in order; at the first that fails shows its box and
     // answers false.
     bool checkform();
