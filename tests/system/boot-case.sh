@@ -5,7 +5,7 @@
 # and the chosen kernel reaching its initrd.
 # Usage: boot-case.sh BOOTDIR CASE DROVALINTE
 #   BOOTDIR  made by boot-prepare.sh (guest/ and images/)
-#   CASE     fat-menu | ext4-menu | fat-native | ext4-native | floppy-memdisk |
+#   CASE     fat-menu | ext4-menu | fat-native | ext4-native | floppy-memdisk | fat-kernel |
 #            fat-installer-fails (the syslinux installer cannot run: the run
 #            must say so instead of reporting success)
 set -uo pipefail
@@ -18,28 +18,36 @@ here=$(cd "$(dirname "$0")" && pwd)
 # What each case installs, how it chooses in the menu, and what must show.
 case $case in
 fat-menu)
-    fs=vfat; option="isofile=$bootdir/images/menu.iso"
+    fs=vfat; source=(method=diskimage "isofile=$bootdir/images/menu.iso")
     menu=("Drovalinte" "Live Fixture" "Safe Fixture" "Text Fixture"); keys=(down down ret)
     booted="DROVALINTE-BOOTED marker=safe" ;;
 ext4-menu)
-    fs=ext4; option="isofile=$bootdir/images/menu.iso"
+    fs=ext4; source=(method=diskimage "isofile=$bootdir/images/menu.iso")
     menu=("Drovalinte" "Live Fixture" "Text Fixture"); keys=(ret)
     booted="DROVALINTE-BOOTED marker=live" ;;
 fat-native)
-    fs=vfat; option="isofile=$bootdir/images/native.iso"
+    fs=vfat; source=(method=diskimage "isofile=$bootdir/images/native.iso")
     menu=("Native Fixture Menu" "First Native Entry" "Second Native Entry"); keys=(down ret)
     booted="DROVALINTE-BOOTED marker=native2" ;;
 ext4-native)
     # extlinux reads extlinux.conf first: it must be the adapted text.
-    fs=ext4; option="isofile=$bootdir/images/native.iso"
+    fs=ext4; source=(method=diskimage "isofile=$bootdir/images/native.iso")
     menu=("Native Fixture Menu" "First Native Entry" "Second Native Entry"); keys=(ret)
     booted="DROVALINTE-BOOTED marker=native1" ;;
 floppy-memdisk)
-    fs=vfat; option="imgfile=$bootdir/images/floppy.img"
+    fs=vfat; source=(method=diskimage "imgfile=$bootdir/images/floppy.img")
     menu=("Drovalinte" "Default"); keys=(ret)
     booted="DROVALINTE-FLOPPY-BOOTED" ;;
+fat-kernel)
+    # A kernel and initrd of the user's, the options read from a syslinux
+    # configuration file (a "kernelopts" value holding "=" is no pair).
+    fs=vfat
+    source=(method=custom "kernelfile=$bootdir/guest/vmlinuz" "initrdfile=$bootdir/images/marker-initrd.gz"
+            "cfgfile=$bootdir/images/manual.cfg")
+    menu=("Drovalinte" "Default"); keys=(ret)
+    booted="DROVALINTE-BOOTED marker=manual" ;;
 fat-installer-fails)
-    fs=vfat; option="isofile=$bootdir/images/menu.iso"
+    fs=vfat; source=(method=diskimage "isofile=$bootdir/images/menu.iso")
     # The installer copies its files with mtools; without mcopy it fails.
     prepare="rm -f /usr/bin/mcopy"; expectfailure=1 ;;
 *)
@@ -74,7 +82,7 @@ ln -s ../../vda /dev/disk/by-id/usb-QEMU_QEMU_HARDDISK_DRVTEST-0:0
 ln -s ../../vda1 /dev/disk/by-id/usb-QEMU_QEMU_HARDDISK_DRVTEST-0:0-part1
 $prepare
 cd /tmp
-QT_QPA_PLATFORM=offscreen timeout 120 "$drovalinte" rootcheck=no method=diskimage "$option" \
+QT_QPA_PLATFORM=offscreen timeout 120 "$drovalinte" rootcheck=no $(printf '%q ' "${source[@]}") \
     installtype=USB targetdrive=/dev/vda1 autoinstall=y
 echo "drovalinte-exit:\$?"
 ls -la /media/usb
