@@ -36,6 +36,8 @@ ext4-native)
     booted="DROVALINTE-BOOTED marker=native1" ;;
 floppy-memdisk)
     fs=vfat; source=(method=diskimage "imgfile=$bootdir/images/floppy.img")
+    # Left by an earlier install: syslinux would read it before syslinux.cfg.
+    prepare="printf 'default stale\\nlabel stale\\n  kernel /nothing\\n' > /media/usb/extlinux.conf"
     menu=("Drovalinte" "Default"); keys=(ret)
     booted="DROVALINTE-FLOPPY-BOOTED" ;;
 fat-kernel)
