@@ -244,6 +244,30 @@ private slots:
         QCOMPARE(w.radiospacer->sizePolicy().verticalPolicy(), QSizePolicy::Preferred);
     }
 
+    // The window's slots, in declaration order, with their access; it has
+    // no signals and no properties of its own.
+    void slottable()
+    {
+        const QMetaObject &meta = Drovalinte::staticMetaObject;
+        const QStringList expected{
+            "on_distroselect_currentIndexChanged(int)", "on_typeselect_currentIndexChanged(int)",
+            "on_dverselect_currentIndexChanged()", "on_diskimagetypeselect_currentIndexChanged()",
+            "on_FloppyFileSelector_clicked()", "on_KernelFileSelector_clicked()", "on_InitrdFileSelector_clicked()",
+            "on_CfgFileSelector_clicked()", "on_cancelbutton_clicked()", "on_fexitbutton_clicked()",
+            "dlprogressupdate(int,int)", "dlprogressupdate64(qlonglong,qlonglong)",
+            "cpprogressupdate64(qlonglong,qlonglong)",
+            "on_okbutton_clicked()", "killApplication()"};
+        QStringList declared;
+        for (int i = meta.methodOffset(); i < meta.methodCount(); ++i) {
+            const QMetaMethod method = meta.method(i);
+            QCOMPARE(method.methodType(), QMetaMethod::Slot);
+            declared << QString::fromLatin1(method.methodSignature());
+            QCOMPARE(method.access(), declared.size() <= 10 ? QMetaMethod::Private : QMetaMethod::Public);
+        }
+        QCOMPARE(declared, expected);
+        QCOMPARE(meta.propertyCount(), meta.propertyOffset());
+    }
+
     void properties()
     {
         Drovalinte w;
