@@ -270,21 +270,41 @@ private slots:
 
     // With no front-end the user is told how to start the program as root,
     // and start-up goes on to the window.
+    void nofrontendwarns_data()
+    {
+        QTest::addColumn<QString>("directory"); // empty: the probe where it was built
+        QTest::addColumn<QString>("shown");     // the path as the box shows it
+        QTest::newRow("plain path") << "" << "";
+        QTest::newRow("markup in the path") << "a<b>&c" << "a&lt;b&gt;&amp;c";
+    }
+
     void nofrontendwarns()
     {
+        QFETCH(QString, directory);
+        QFETCH(QString, shown);
         prepare({});
-        QCOMPARE(runprobe(QStringLiteral(STARTUPPROBE), {}, QStringLiteral("tester\\n")), 0);
+        QString program = QStringLiteral(STARTUPPROBE);
+        if (!directory.isEmpty()) {
+            QVERIFY(QDir().mkpath(work.filePath(directory)));
+            const QString copy = work.filePath(directory + QLatin1String("/drovalinte"));
+            QVERIFY(QFile::exists(copy) || QFile::copy(program, copy));
+            program = copy;
+            shown = work.filePath(shown + QLatin1String("/drovalinte"));
+        } else {
+            shown = program;
+        }
+        QCOMPARE(runprobe(program, {}, QStringLiteral("tester\\n")), 0);
         const QList<Instance> seen = instances();
         QCOMPARE(seen.size(), 1);
         QCOMPARE(seen[0].events.size(), 2);
         const QStringList box = seen[0].events[0].split(QLatin1Char('\t'));
         QCOMPARE(box.value(0), QStringLiteral("box"));
         QCOMPARE(box.value(1), QStringLiteral("Must run as root"));
-        const QString path = QStringLiteral(STARTUPPROBE);
+        // The path is shown as it is, markup and all.
         QCOMPARE(box.value(2),
                  QStringLiteral("Drovalinte must be run as root. Close it, and re-run using either:<br/>"
                                 "<b>sudo QT_X11_NO_MITSHM=1 %1</b><br/>or:<br/><b>su -c 'QT_X11_NO_MITSHM=1 %1'</b>")
-                     .arg(path));
+                     .arg(shown));
         QCOMPARE(seen[0].events[1], QStringLiteral("window"));
     }
 };
