@@ -28,6 +28,13 @@ void runWorker(QThread &worker)
     worker.wait();
 }
 
+int exitcodeof(const QProcess &process)
+{
+    if (process.error() == QProcess::FailedToStart || process.exitStatus() == QProcess::CrashExit)
+        return -1;
+    return process.exitCode();
+}
+
 } // namespace
 
 void callexternappT::run()
@@ -36,6 +43,7 @@ void callexternappT::run()
     process.start(program, arguments, QIODevice::ReadWrite);
     process.waitForFinished(-1);
     output = latin1UpToZero(process.readAllStandardOutput());
+    exitcode = exitcodeof(process);
 }
 
 void callexternappWriteToStdinT::run()
@@ -50,23 +58,29 @@ void callexternappWriteToStdinT::run()
     }
     process.waitForFinished(-1);
     output = latin1UpToZero(process.readAllStandardOutput());
+    exitcode = exitcodeof(process);
 }
 
-QString runexternal(const QString &program, const QStringList &arguments)
+QString runexternal(const QString &program, const QStringList &arguments, int *exitcode)
 {
     callexternappT worker;
     worker.program = program;
     worker.arguments = arguments;
     runWorker(worker);
+    if (exitcode)
+        *exitcode = worker.exitcode;
     return worker.output;
 }
 
-QString runexternalwithinput(const QString &program, const QStringList &arguments, const QString &stdintext)
+QString runexternalwithinput(const QString &program, const QStringList &arguments, const QString &stdintext,
+                             int *exitcode)
 {
     callexternappWriteToStdinT worker;
     worker.program = program;
     worker.arguments = arguments;
     worker.stdintext = stdintext;
     runWorker(worker);
+    if (exitcode)
+        *exitcode = worker.exitcode;
     return worker.output;
 }

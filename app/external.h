@@ -18,6 +18,7 @@ public:
     QString program;
     QStringList arguments;
     QString output;
+    int exitcode = -1;  // -1: did not start, or crashed
 
 protected:
     void run() override;
@@ -32,6 +33,7 @@ public:
     QStringList arguments;
     QString stdintext;
     QString output;
+    int exitcode = -1;  // -1: did not start, or crashed
 
 protected:
     void run() override;
@@ -39,9 +41,13 @@ protected:
 
 // Runs program with arguments to completion and answers its standard output,
 // read as ISO 8859-1 up to the first zero byte; empty when it printed nothing
-// or could not start.  Exit status and standard error are not looked at.
-QString runexternal(const QString &program, const QStringList &arguments = {});
+// or could not start.  Standard error is not read.  Most callers go by what a
+// tool printed; the few whose step fails with the tool (the boot-loader
+// installers) also ask for its exit code through exitcode: -1 when the
+// program could not start or crashed.
+QString runexternal(const QString &program, const QStringList &arguments = {}, int *exitcode = nullptr);
 
 // The same, writing stdintext (as ISO 8859-1, cut at its first zero
 // character) to the program's standard input first.
-QString runexternalwithinput(const QString &program, const QStringList &arguments, const QString &stdintext);
+QString runexternalwithinput(const QString &program, const QStringList &arguments, const QString &stdintext,
+                             int *exitcode = nullptr);

@@ -183,8 +183,7 @@ bool Drovalinte::installtousb()
 
     targetisext = isextdevice(targetpartition);
 
-    runbootloaderinstaller();
-    if (!hasbootloaderinstalled())
+    if (!runbootloaderinstaller() || !hasbootloaderinstalled())
         fail(tr("Installing the boot loader to %1").arg(targetpartition));
 
     if (targetdisk != targetpartition) {
@@ -206,23 +205,25 @@ bool Drovalinte::installtousb()
     return usbinstallfailure.isEmpty();
 }
 
-void Drovalinte::runbootloaderinstaller()
+bool Drovalinte::runbootloaderinstaller()
 {
     // The installer leaves ldlinux.c32 beside ldlinux.sys; an old one would
     // hide a run that wrote nothing.
     deletefilepath(targetpath + QStringLiteral("ldlinux.c32"));
+    int exitcode = -1;
     if (targetisext) {
         pdesc1->setText(tr("Installing extlinux to %1").arg(targetpartition));
-        runexternal(extlinuxtool, {QStringLiteral("-i"), targetpath});
+        runexternal(extlinuxtool, {QStringLiteral("-i"), targetpath}, &exitcode);
     } else {
-        runexternal(syslinuxtool, {targetpartition});
+        runexternal(syslinuxtool, {targetpartition}, &exitcode);
     }
+    return exitcode == 0;
 }
 
 bool Drovalinte::hasbootloaderinstalled()
 {
-    // The installers' exit status is not at hand; what they leave is: the
-    // boot sector of the partition carries their mark, and extlinux (which
+    // Beside the installer's exit status, what it leaves is checked: the
+    // boot sector of the partition carries its mark, and extlinux (which
     // writes through the mounted file system) has put its files in place.
     // The syslinux installer writes FAT underneath the mounted file system,
     // whose view of the directory may lag behind, so only the sector counts

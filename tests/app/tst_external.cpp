@@ -133,6 +133,31 @@ private slots:
                  QStringLiteral("out\n"));
     }
 
+    void exitCodeOnRequest_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitcode");
+        QTest::newRow("success") << QStringLiteral("true") << QStringList() << 0;
+        QTest::newRow("failure") << QStringLiteral("sh") << QStringList{QStringLiteral("-c"), QStringLiteral("exit 3")} << 3;
+        QTest::newRow("crash") << QStringLiteral("sh") << QStringList{QStringLiteral("-c"), QStringLiteral("kill -SEGV $$")}
+                               << -1;
+        QTest::newRow("missing") << QStringLiteral("no-such-program-drovalinte") << QStringList() << -1;
+    }
+
+    void exitCodeOnRequest()
+    {
+        QFETCH(QString, program);
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitcode);
+        int seen = 12345;
+        runexternal(program, arguments, &seen);
+        QCOMPARE(seen, exitcode);
+        seen = 12345;
+        runexternalwithinput(program, arguments, QStringLiteral("input\n"), &seen);
+        QCOMPARE(seen, exitcode);
+    }
+
     void callerKeepsProcessingEvents()
     {
         bool fired = false;
