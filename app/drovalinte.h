@@ -239,7 +239,7 @@ public:
     // reason is then in usbinstallfailure.
     bool installtousb();
     QString usbinstallfailure;
-    void runbootloaderinstaller();
+    bool runbootloaderinstaller();  // true when the installer exited with 0
     bool hasbootloaderinstalled();
     bool setbootflag();
     bool writebootcode();
