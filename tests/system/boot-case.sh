@@ -75,7 +75,7 @@ cat > "$work/guest.sh" <<GUEST
 set -u
 # A partition without the boot flag: setting it is the installer's job.
 echo ',,$parttype' | sfdisk -q /dev/vda
-for i in \$(seq 50); do [ -b /dev/vda1 ] && break; sleep 0.1; done
+for i in \$(seq 300); do [ -b /dev/vda1 ] && break; sleep 0.1; done
 $mkfs >/dev/null
 mkdir -p /media/usb && mount /dev/vda1 /media/usb
 # udev's names for a USB disk, which the drive list is built from.
