@@ -56,6 +56,11 @@ QString volidvalue(const QString &output)
     return withoutlineends(output).trimmed();
 }
 
+QString fstypeanswer(const QString &output, bool fromvolid)
+{
+    return fromvolid ? output : blkidvalue(output);
+}
+
 bool istargetfstype(const QString &type)
 {
     return targetfspattern().match(type).hasMatch();
@@ -93,8 +98,11 @@ QString mounteddevicefield(const QString &mountoutput, const QString &path)
 
 bool isremovableidname(const QString &name)
 {
-    static const QRegularExpression usb(QStringLiteral("^usb-\\S{1,}$"));
-    static const QRegularExpression mmc(QStringLiteral("^mmc-\\S{1,}$"));
+    // \z: a name that ends in a line feed is no such name; blanks are those of Unicode.
+    static const QRegularExpression usb(QStringLiteral("^usb-\\S{1,}\\z"),
+                                        QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression mmc(QStringLiteral("^mmc-\\S{1,}\\z"),
+                                        QRegularExpression::UseUnicodePropertiesOption);
     return usb.match(name).hasMatch() || mmc.match(name).hasMatch();
 }
 
@@ -179,10 +187,8 @@ QString Drovalinte::devidentifier(const QString &devicepath)
 
 bool Drovalinte::isextdevice(const QString &devicepath)
 {
-    const QString type = askdevicetool(*this, QStringLiteral("-t"), QStringLiteral("TYPE"), devicepath);
-    if (volidtool.isEmpty())
-        return type.contains(QLatin1Char('=')) && drives::isextfstype(type);
-    return drives::isextfstype(type);
+    const QString output = askdevicetool(*this, QStringLiteral("-t"), QStringLiteral("TYPE"), devicepath);
+    return drives::isextfstype(drives::fstypeanswer(output, !volidtool.isEmpty()));
 }
 
 void Drovalinte::applydevlabel(const QString &devicepath, const QString &newlabel)
@@ -241,10 +247,7 @@ QStringList Drovalinte::candidatedrives()
         if (device.isEmpty())
             continue;
         const QString output = askdevicetool(*this, QStringLiteral("-t"), QStringLiteral("TYPE"), device);
-        const bool listed = volidtool.isEmpty()
-            ? output.contains(QLatin1Char('=')) && drives::istargetfstype(drives::blkidvalue(output))
-            : drives::istargetfstype(output);
-        if (listed)
+        if (drives::istargetfstype(drives::fstypeanswer(output, !volidtool.isEmpty())))
             drivelist << device;
     }
     return drivelist;

@@ -24,6 +24,11 @@ QString blkidvalue(const QString &output);
 // The value of a "vol_id -l/-u DEVICE" answer: line ends removed, trimmed.
 QString volidvalue(const QString &output);
 
+// The file-system type in a type tool's answer: vol_id -t prints the type
+// alone; blkid -s TYPE prints the device, then TYPE="...", so only the value
+// counts there (empty when blkid found no file system).
+QString fstypeanswer(const QString &output, bool fromvolid);
+
 // Whether a file-system type answer names a target file system
 // (vfat, ext2, ext3 or ext4, anywhere in the text).
 bool istargetfstype(const QString &type);

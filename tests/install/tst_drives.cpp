@@ -117,24 +117,36 @@ void tst_drives::volidvalue()
 
 void tst_drives::fstypes_data()
 {
-    QTest::addColumn<QString>("type");
+    QTest::addColumn<QString>("answer");   // of vol_id -t, or of blkid -s TYPE
+    QTest::addColumn<bool>("fromvolid");
     QTest::addColumn<bool>("target");
     QTest::addColumn<bool>("ext");
-    QTest::newRow("vfat") << "vfat" << true << false;
-    QTest::newRow("ext2") << "ext2" << true << true;
-    QTest::newRow("ext3") << "ext3" << true << true;
-    QTest::newRow("ext4") << "ext4" << true << true;
-    QTest::newRow("vol_id line") << "ID_FS_TYPE=ext4\n" << true << true;
-    QTest::newRow("ntfs") << "ntfs" << false << false;
-    QTest::newRow("upper case") << "VFAT" << false << false;
-    QTest::newRow("empty") << "" << false << false;
+    QTest::newRow("vfat") << "vfat" << true << true << false;
+    QTest::newRow("ext2") << "ext2" << true << true << true;
+    QTest::newRow("ext3") << "ext3" << true << true << true;
+    QTest::newRow("ext4") << "ext4" << true << true << true;
+    QTest::newRow("vol_id line") << "ID_FS_TYPE=ext4\n" << true << true << true;
+    QTest::newRow("ntfs") << "ntfs" << true << false << false;
+    QTest::newRow("upper case") << "VFAT" << true << false << false;
+    QTest::newRow("empty") << "" << true << false << false;
+    QTest::newRow("blkid vfat") << "/dev/sdb1: TYPE=\"vfat\" \n" << false << true << false;
+    QTest::newRow("blkid ext4") << "/dev/sdb2: TYPE=\"ext4\" \n" << false << true << true;
+    // Only the value counts, not the device blkid names first.
+    QTest::newRow("blkid, device named ext4") << "/dev/mapper/ext4store: TYPE=\"vfat\" \n" << false << true
+                                              << false;
+    QTest::newRow("blkid, ntfs on a device named ext2") << "/dev/mapper/ext2old: TYPE=\"ntfs\" \n" << false
+                                                        << false << false;
+    QTest::newRow("blkid, no file system") << "/dev/mapper/ext4store: \n" << false << false << false;
+    QTest::newRow("blkid, nothing") << "" << false << false << false;
 }
 
 void tst_drives::fstypes()
 {
-    QFETCH(QString, type);
+    QFETCH(QString, answer);
+    QFETCH(bool, fromvolid);
     QFETCH(bool, target);
     QFETCH(bool, ext);
+    const QString type = drives::fstypeanswer(answer, fromvolid);
     QCOMPARE(drives::istargetfstype(type), target);
     QCOMPARE(drives::isextfstype(type), ext);
 }
@@ -219,6 +231,9 @@ void tst_drives::removableidnames_data()
     QTest::newRow("upper case") << "USB-stick" << false;
     QTest::newRow("ata disk") << "ata-WDC_WD10EZEX-part1" << false;
     QTest::newRow("prefix not at start") << "wwn-usb-x" << false;
+    QTest::newRow("line feed at the end") << "usb-stick\n" << false;
+    QTest::newRow("mmc, line feed at the end") << "mmc-card\n" << false;
+    QTest::newRow("no-break space in name") << QString::fromUtf8("usb-a\u00a0b") << false;
 }
 
 void tst_drives::removableidnames()
