@@ -8,6 +8,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+
+#include <sys/stat.h>
 
 #include "app/drovalinte.h"
 #include "app/external.h"
@@ -266,6 +269,16 @@ QString replacefile(const QString &path, const QByteArray &content)
     return {};
 }
 
+// While it lives, files this process creates are readable by their owner only.
+struct privatefiles
+{
+    privatefiles() : previous(::umask(S_IRWXG | S_IRWXO)) {}
+    ~privatefiles() { ::umask(previous); }
+    privatefiles(const privatefiles &) = delete;
+    privatefiles &operator=(const privatefiles &) = delete;
+    mode_t previous;
+};
+
 QString readfile(const QString &path, QByteArray *content)
 {
     QFile file(path);
@@ -287,12 +300,17 @@ QString rewritewithbackup(const QString &path, const std::function<QStringList(c
     // The "User" bits say what this process may do, not the file's mode.
     const QFileDevice::Permissions permissions =
         QFileInfo(path).permissions() & ~(QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+    // A configuration that holds password hashes is readable by its owner
+    // only: its copies are born that way and then get the original's mode.
+    std::optional<privatefiles> keepprivate;
     if (existed) {
+        keepprivate.emplace();
         if (QString why = readfile(path, &old); !why.isEmpty())
             return why;
         const QString backup = path + QStringLiteral(".bak");
         if (QString why = replacefile(backup, old); !why.isEmpty())
             return why;
+        QFile::setPermissions(backup, permissions);
         QByteArray saved;
         if (QString why = readfile(backup, &saved); !why.isEmpty())
             return why;

@@ -78,6 +78,7 @@ private slots:
     void hostiletexts_data();
     void hostiletexts();
     void configlinesroundtrip();
+    void backupfirst_data();
     void backupfirst();
     void nobackupnorewrite();
 };
@@ -238,8 +239,20 @@ void tst_grubentries::configlinesroundtrip()
     QCOMPARE(configlines(QByteArray()), QStringList());
 }
 
+void tst_grubentries::backupfirst_data()
+{
+    // The backup and the rewritten file keep the host file's mode: a
+    // configuration with password hashes stays readable by root only.
+    QTest::addColumn<QFileDevice::Permissions>("mode");
+    const QFileDevice::Permissions readonly = QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    QTest::newRow("0444, as grub-mkconfig leaves it") << readonly;
+    QTest::newRow("0600, with passwords") << (QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QTest::newRow("0640") << (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup);
+}
+
 void tst_grubentries::backupfirst()
 {
+    QFETCH(QFileDevice::Permissions, mode);
     QTemporaryDir dir;
     const QString cfg = dir.filePath(QStringLiteral("grub.cfg"));
     const QByteArray original("set timeout=5\nmenuentry \"Debian\" {\n}\n");
@@ -247,7 +260,7 @@ void tst_grubentries::backupfirst()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(original);
     file.close();
-    QFile::setPermissions(cfg, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    QFile::setPermissions(cfg, mode);
     QFile(cfg + ".bak").open(QIODevice::WriteOnly); // an old backup is replaced
 
     const QString why = rewritewithbackup(cfg, withgrub2timeout, {QString(), "menuentry \"x\" {", "}"});
@@ -257,7 +270,10 @@ void tst_grubentries::backupfirst()
     QCOMPARE(bak.readAll(), original);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("set timeout=15\nmenuentry \"Debian\" {\n}\n\nmenuentry \"x\" {\n}\n"));
-    QCOMPARE(QFileInfo(cfg).permissions() & QFileDevice::WriteOwner, QFileDevice::Permissions());
+    const QFileDevice::Permissions modebits = ~QFileDevice::Permissions(QFileDevice::ReadUser | QFileDevice::WriteUser
+                                                                        | QFileDevice::ExeUser);
+    QCOMPARE(QFileInfo(cfg).permissions() & modebits, mode);
+    QCOMPARE(QFileInfo(cfg + ".bak").permissions() & modebits, mode);
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2); // nothing left beside them
 }
 
