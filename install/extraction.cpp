@@ -107,7 +107,8 @@ QString saltrootof(const QStringList &directories, const QString &current)
 {
     static const QRegularExpression modules(QStringLiteral("/modules$"),
                                             QRegularExpression::CaseInsensitiveOption);
-    const QStringList matching = directories.filter(modules);
+    // The root names where the persistence file goes: never outside the target.
+    const QStringList matching = confinedpaths(directories).filter(modules);
     if (matching.isEmpty())
         return current;
     QString root = matching.first();

@@ -60,7 +60,8 @@ extern const QStringList nativecfgcandidates;
 QStringList nativecfgpathsof(const QStringList &destinations);
 
 // The SaLT root directory: the first directory ending in "/modules" (any
-// case) without that ending, or current when there is none.
+// case) without that ending, or current when there is none.  A directory
+// that would lead out of the target (absolute, or with "..") is passed over.
 QString saltrootof(const QStringList &directories, const QString &current);
 
 // A rescue image's boot files: the members whose paths begin with "boot"

@@ -182,6 +182,8 @@ void tst_extractionrules::saltroots_data()
     QTest::newRow("any case") << QStringList{"a/b/MODULES"} << "a/b/MODULES";
     QTest::newRow("first") << QStringList{"x/modules", "y/modules"} << "x";
     QTest::newRow("none keeps") << QStringList{"modules", "m/modulesx"} << "kept";
+    QTest::newRow("never out of the target")
+        << QStringList{"../../etc/modules", "/etc/modules", "a/../../modules", "sys/modules"} << "sys";
 }
 
 void tst_extractionrules::saltroots()
