@@ -69,10 +69,12 @@ ext4loop() {
   l=$(losetup -f --show "$work/$1.img")
   loops+=("$l")
   mount "$l" "$work/$1"
-  echo "$l"
+  lastloop=$l
 }
-usbdev=$(ext4loop usb)
-ext4loop plain >/dev/null
+# Not in a command substitution: its subshell would lose the loop list.
+ext4loop usb
+usbdev=$lastloop
+ext4loop plain
 
 now() { date +%s.%N; }
 
