@@ -23,7 +23,8 @@ mount -t overlay overlay -o lowerdir=/host,upperdir=/rw/upper,workdir=/rw/work /
 mount -t proc proc /newroot/proc
 mount -t sysfs sys /newroot/sys
 mount -t devtmpfs dev /newroot/dev
-mount -t tmpfs tmpfs /newroot/tmp
+# /tmp stays the overlay's: the build tree (and with it the program under
+# test) may lie below the host's /tmp, and the overlay is writable anyway.
 mount -t tmpfs tmpfs /newroot/run
 echo "guest: running $script"
 chroot /newroot /bin/bash "$script"
