@@ -21,7 +21,7 @@
 
 namespace {
 
-const QString work = QStringLiteral("/tmp/drovalinte-fetchservers");
+const QString work = QStringLiteral("/mnt/drovalinte-fetchservers");
 const QString serversscript = QStringLiteral(TEST_SOURCE_DIR "/fixtures/mirrorservers.sh");
 constexpr int minimum = 524288;
 
@@ -147,8 +147,9 @@ private slots:
 
 void tst_fetchservers::initTestCase()
 {
-    // A private /tmp: nothing the test writes shows outside its namespace.
-    QVERIFY(testsupport::mountTmpfs(QStringLiteral("/tmp"), QStringLiteral("256m")));
+    // A private tmpfs: nothing the test writes shows outside its namespace.
+    // Not over /tmp, where the build tree under test may lie.
+    QVERIFY(testsupport::mountTmpfs(QStringLiteral("/mnt"), QStringLiteral("256m")));
     QVERIFY(QDir().mkpath(work));
     QString out;
     const int rc = testsupport::run(serversscript, {QStringLiteral("start"), work}, &out);
