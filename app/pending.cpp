@@ -1,4 +1,0 @@
-// Slots whose owners have not landed yet.  Whoever implements one removes it
-// from here.
-#include "app/drovalinte.h"
-
