@@ -200,6 +200,11 @@ public:
                                     const QStringList &filelist, const QStringList &visited);
     menuentrylists syslinuxinclude(const QString &name, const QString &archivepath,
                                    const QStringList &filelist, const QStringList &visited);
+    // Reads the include candidates of name off the chain with read, until
+    // one gives entries (with firstdecides: after the first one read).
+    menuentrylists followmenuinclude(const QString &name, const QString &archivepath,
+                                     const QStringList &filelist, const QStringList &visited, bool firstdecides,
+                                     const std::function<menuentrylists(const QString &, const QStringList &)> &read);
     menuentrylists parsegrubmenu(const QString &cfgpath);
     void loadgrubvars(const QString &cfgpath);
     menuentrylists parsegrub2cfg(const QString &cfgpath, const QString &archivepath,

@@ -168,14 +168,8 @@ menuentrylists Drovalinte::searchgrub2include(const QString &name, const QString
                                               const QStringList &filelist, const QStringList &visited)
 {
     // Only the first candidate off the chain is read, whatever it holds.
-    bootcfg::budgetscope scope(cfgincludebudget);
-    menuentrylists entries;
-    bootcfg::forincludecandidates(
-        name, filelist, visited, cfgincludebudget, [&](const QString &member, const QStringList &chain) {
-            readextractedcfg(member, archivepath, QStringLiteral("cfg"), [&](const QString &copy) {
-                entries = parsegrub2cfg(copy, archivepath, filelist, chain);
-            });
-            return true;
-        });
-    return entries;
+    return followmenuinclude(name, archivepath, filelist, visited, true,
+                             [&](const QString &copy, const QStringList &chain) {
+                                 return parsegrub2cfg(copy, archivepath, filelist, chain);
+                             });
 }

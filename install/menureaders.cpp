@@ -212,14 +212,23 @@ menuentrylists Drovalinte::syslinuxinclude(const QString &name, const QString &a
 {
     // The first member not yet on the chain decides, even when it holds no
     // entry of its own: its untouched slot 0 comes along.
+    return followmenuinclude(name, archivepath, filelist, visited, false,
+                             [&](const QString &copy, const QStringList &chain) {
+                                 return parsesyslinuxcfg(copy, archivepath, filelist, chain);
+                             });
+}
+
+menuentrylists Drovalinte::followmenuinclude(
+    const QString &name, const QString &archivepath, const QStringList &filelist, const QStringList &visited,
+    bool firstdecides, const std::function<menuentrylists(const QString &, const QStringList &)> &read)
+{
     bootcfg::budgetscope scope(cfgincludebudget);
     menuentrylists entries;
     bootcfg::forincludecandidates(
         name, filelist, visited, cfgincludebudget, [&](const QString &member, const QStringList &chain) {
-            readextractedcfg(member, archivepath, QStringLiteral("cfg"), [&](const QString &copy) {
-                entries = parsesyslinuxcfg(copy, archivepath, filelist, chain);
-            });
-            return !entries.isEmpty();
+            readextractedcfg(member, archivepath, QStringLiteral("cfg"),
+                             [&](const QString &copy) { entries = read(copy, chain); });
+            return firstdecides || !entries.isEmpty();
         });
     return entries;
 }
