@@ -35,11 +35,7 @@ void writefile(const QString &path, const QByteArray &content, int mode = 0644)
     ::chmod(QFile::encodeName(path).constData(), mode_t(mode));
 }
 
-QByteArray readfile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using testsupport::readfile;
 
 // A page of exactly size bytes whose first line is line.
 QByteArray pageofsize(const QByteArray &line, int size)

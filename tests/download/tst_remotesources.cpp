@@ -15,11 +15,7 @@
 
 namespace {
 
-QByteArray readfile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using testsupport::readfile;
 
 } // namespace
 

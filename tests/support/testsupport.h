@@ -23,6 +23,9 @@ bool enterNamespaces(int flags, QString *why = nullptr);
 int run(const QString &program, const QStringList &arguments,
         QString *out = nullptr, const QByteArray &stdinData = {});
 
+// The whole content of a file; empty when it cannot be read.
+QByteArray readfile(const QString &path);
+
 // Mounts a tmpfs of the given size (e.g. "4m") on dir, creating dir.
 bool mountTmpfs(const QString &dir, const QString &size = QStringLiteral("64m"));
 

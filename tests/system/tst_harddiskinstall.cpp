@@ -60,11 +60,7 @@ bool writefile(const QString &path, const QByteArray &content)
     return testsupport::writetreefile(QFileInfo(path).path(), QFileInfo(path).fileName(), content);
 }
 
-QByteArray readfile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using testsupport::readfile;
 
 int mount(const QStringList &arguments)
 {
