@@ -14,10 +14,7 @@
 
 namespace {
 
-bool writefile(const QString &path, const QByteArray &content)
-{
-    return testsupport::writetreefile(QFileInfo(path).path(), QFileInfo(path).fileName(), content);
-}
+using testsupport::writefile;
 
 using testsupport::readfile;
 

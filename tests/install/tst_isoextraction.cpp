@@ -26,10 +26,7 @@ QByteArray bytes(int size)
     return QByteArray(size, '\x5a');
 }
 
-bool writefile(const QString &path, const QByteArray &content)
-{
-    return testsupport::writetreefile(QFileInfo(path).path(), QFileInfo(path).fileName(), content);
-}
+using testsupport::writefile;
 
 using testsupport::readfile;
 

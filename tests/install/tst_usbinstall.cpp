@@ -28,12 +28,7 @@ QByteArray readall(const QString &path, qint64 count = -1)
     return count < 0 ? file.readAll() : file.read(count);
 }
 
-bool writefile(const QString &path, const QByteArray &content)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
-}
+using testsupport::writefile;
 
 QByteArray resource(const QString &name)
 {

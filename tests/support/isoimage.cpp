@@ -29,10 +29,7 @@ bool buildiso(const QString &sourcedir, const QString &isopath, const IsoOptions
 
 bool writetreefile(const QString &root, const QString &relativepath, const QByteArray &content)
 {
-    const QString path = root + QLatin1Char('/') + relativepath;
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+    return writefile(root + QLatin1Char('/') + relativepath, content);
 }
 
 bool truncatedfile(const QString &root, const QString &relativepath, qint64 size)

@@ -23,6 +23,9 @@ bool enterNamespaces(int flags, QString *why = nullptr);
 int run(const QString &program, const QStringList &arguments,
         QString *out = nullptr, const QByteArray &stdinData = {});
 
+// Writes content to path, creating its directories; false when that fails.
+bool writefile(const QString &path, const QByteArray &content);
+
 // The whole content of a file; empty when it cannot be read.
 QByteArray readfile(const QString &path);
 

@@ -55,10 +55,7 @@ const QByteArray isolinuxcfg = "default live\n"
                                "  kernel /live/vmlinuz\n"
                                "  append initrd=/live/initrd.img boot=live ; reboot }\n";
 
-bool writefile(const QString &path, const QByteArray &content)
-{
-    return testsupport::writetreefile(QFileInfo(path).path(), QFileInfo(path).fileName(), content);
-}
+using testsupport::writefile;
 
 using testsupport::readfile;
 
