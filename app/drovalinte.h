@@ -18,6 +18,12 @@
 #include "install/archive.h"
 #include "install/menureaders.h"
 
+namespace recipes {
+struct mirrorquery;
+struct recipeplan;
+struct recipewords;
+} // namespace recipes
+
 // The key=value pairs of the command line, in command-line order.
 using OptionPairs = QList<QPair<QString, QString>>;
 
@@ -302,50 +308,16 @@ public:
     QStringList listftpdir(const QString &dir, int minbytes, int maxbytes);
     QStringList listpagelinks(const QString &dir);
 
-    // download/recipes.cpp: the distribution recipes
+    // download/recipes.cpp: the distribution recipes (the plans themselves
+    // are plain data, in download/recipes.h)
     void runrecipechain();
     void runcustomrecipes();
-    void recipe_archlinux();
-    void recipe_backtrack();
-    void recipe_centos();
-    void recipe_clonezilla();
-    void recipe_damnsmalllinux();
-    void recipe_debian();
-    void recipe_dreamlinux();
-    void recipe_drwebantivirus();
-    void recipe_elive();
-    void recipe_fedora();
-    void recipe_freebsd();
-    void recipe_freedos();
-    void recipe_freenas();
-    void recipe_frugalware();
-    void recipe_geexbox();
-    void recipe_gnewsense();
-    void recipe_kasperskyrescuedisk();
-    void recipe_gujin();
-    void recipe_linuxconsole();
-    void recipe_linuxmint();
-    void recipe_mandriva();
-    void recipe_mepis();
-    void recipe_netbootcd();
-    void recipe_nimblex();
-    void recipe_ntpasswd();
-    void recipe_opensuse();
-    void recipe_ophcrack();
-    void recipe_partedmagic();
-    void recipe_puppylinux();
-    void recipe_sabayonlinux();
-    void recipe_salix();
-    void recipe_slax();
-    void recipe_slitaz();
-    void recipe_smartbootmanager();
-    void recipe_supergrubdisk();
-    void recipe_superos();
-    void recipe_ubuntu();
-    void recipe_kubuntu();
-    void recipe_lubuntu();
-    void recipe_xpud();
-    void recipe_xubuntu();
-    void recipe_zenwalk();
-    void recipe_threecx();
+    recipes::recipewords recipewordsofrun() const;
+    // Carries out one recipe plan: its downloads, searches and extraction,
+    // then the members it sets.
+    void runplan(const recipes::recipeplan &plan);
+    QString searchplan(const recipes::mirrorquery &query);
+    // Downloads an ISO image to downloadediso and extracts it, unless the
+    // download failed.
+    void fetchandextract(const QString &url, int minbytes);
 };

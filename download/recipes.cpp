@@ -1,5 +1,9 @@
 #include "download/recipes.h"
 
+#include <QRegularExpression>
+
+#include <cstdio>
+
 #include "app/drovalinte.h"
 
 namespace recipes {
@@ -7,111 +11,240 @@ namespace recipes {
 const QList<chainentry> &chain()
 {
     static const QList<chainentry> entries{
-        {QStringLiteral("Arch Linux"), &Drovalinte::recipe_archlinux},
-        {QStringLiteral("BackTrack"), &Drovalinte::recipe_backtrack},
-        {QStringLiteral("CentOS"), &Drovalinte::recipe_centos},
-        {QStringLiteral("CloneZilla"), &Drovalinte::recipe_clonezilla},
-        {QStringLiteral("Damn Small Linux"), &Drovalinte::recipe_damnsmalllinux},
-        {QStringLiteral("Debian"), &Drovalinte::recipe_debian},
-        {QStringLiteral("Dreamlinux"), &Drovalinte::recipe_dreamlinux},
-        {QStringLiteral("Dr.Web AntiVirus"), &Drovalinte::recipe_drwebantivirus},
-        {QStringLiteral("Elive"), &Drovalinte::recipe_elive},
-        {QStringLiteral("Fedora"), &Drovalinte::recipe_fedora},
-        {QStringLiteral("FreeBSD"), &Drovalinte::recipe_freebsd},
-        {QStringLiteral("FreeDOS"), &Drovalinte::recipe_freedos},
-        {QStringLiteral("FreeNAS"), &Drovalinte::recipe_freenas},
-        {QStringLiteral("Frugalware"), &Drovalinte::recipe_frugalware},
-        {QStringLiteral("GeeXboX"), &Drovalinte::recipe_geexbox},
-        {QStringLiteral("gNewSense"), &Drovalinte::recipe_gnewsense},
-        {QStringLiteral("Kaspersky Rescue Disk"), &Drovalinte::recipe_kasperskyrescuedisk},
-        {QStringLiteral("Gujin"), &Drovalinte::recipe_gujin},
-        {QStringLiteral("LinuxConsole"), &Drovalinte::recipe_linuxconsole},
-        {QStringLiteral("Linux Mint"), &Drovalinte::recipe_linuxmint},
-        {QStringLiteral("Mandriva"), &Drovalinte::recipe_mandriva},
-        {QStringLiteral("MEPIS"), &Drovalinte::recipe_mepis},
-        {QStringLiteral("NetbootCD"), &Drovalinte::recipe_netbootcd},
-        {QStringLiteral("NimbleX"), &Drovalinte::recipe_nimblex},
-        {QStringLiteral("NTPasswd"), &Drovalinte::recipe_ntpasswd},
-        {QStringLiteral("openSUSE"), &Drovalinte::recipe_opensuse},
-        {QStringLiteral("Ophcrack"), &Drovalinte::recipe_ophcrack},
-        {QStringLiteral("Parted Magic"), &Drovalinte::recipe_partedmagic},
-        {QStringLiteral("Puppy Linux"), &Drovalinte::recipe_puppylinux},
-        {QStringLiteral("Sabayon Linux"), &Drovalinte::recipe_sabayonlinux},
-        {QStringLiteral("Salix"), &Drovalinte::recipe_salix},
-        {QStringLiteral("Slax"), &Drovalinte::recipe_slax},
-        {QStringLiteral("SliTaz"), &Drovalinte::recipe_slitaz},
-        {QStringLiteral("Smart Boot Manager"), &Drovalinte::recipe_smartbootmanager},
-        {QStringLiteral("Super Grub Disk"), &Drovalinte::recipe_supergrubdisk},
-        {QStringLiteral("Super OS"), &Drovalinte::recipe_superos},
-        {QStringLiteral("Ubuntu"), &Drovalinte::recipe_ubuntu},
-        {QStringLiteral("Kubuntu"), &Drovalinte::recipe_kubuntu},
-        {QStringLiteral("Lubuntu"), &Drovalinte::recipe_lubuntu},
-        {QStringLiteral("xPUD"), &Drovalinte::recipe_xpud},
-        {QStringLiteral("Xubuntu"), &Drovalinte::recipe_xubuntu},
-        {QStringLiteral("Zenwalk"), &Drovalinte::recipe_zenwalk},
-        {QStringLiteral("3CX"), &Drovalinte::recipe_threecx},
+        {QStringLiteral("Arch Linux"), &archlinux},
+        {QStringLiteral("BackTrack"), &backtrack},
+        {QStringLiteral("CentOS"), &centos},
+        {QStringLiteral("CloneZilla"), &clonezilla},
+        {QStringLiteral("Damn Small Linux"), &damnsmalllinux},
+        {QStringLiteral("Debian"), &debian},
+        {QStringLiteral("Dreamlinux"), &dreamlinux},
+        {QStringLiteral("Dr.Web AntiVirus"), &drwebantivirus},
+        {QStringLiteral("Elive"), &elive},
+        {QStringLiteral("Fedora"), &fedora},
+        {QStringLiteral("FreeBSD"), &freebsd},
+        {QStringLiteral("FreeDOS"), &freedos},
+        {QStringLiteral("FreeNAS"), &freenas},
+        {QStringLiteral("Frugalware"), &frugalware},
+        {QStringLiteral("GeeXboX"), &geexbox},
+        {QStringLiteral("gNewSense"), &gnewsense},
+        {QStringLiteral("Kaspersky Rescue Disk"), &kasperskyrescuedisk},
+        {QStringLiteral("Gujin"), &gujin},
+        {QStringLiteral("LinuxConsole"), &linuxconsole},
+        {QStringLiteral("Linux Mint"), &linuxmint},
+        {QStringLiteral("Mandriva"), &mandriva},
+        {QStringLiteral("MEPIS"), &mepis},
+        {QStringLiteral("NetbootCD"), &netbootcd},
+        {QStringLiteral("NimbleX"), &nimblex},
+        {QStringLiteral("NTPasswd"), &ntpasswd},
+        {QStringLiteral("openSUSE"), &opensuse},
+        {QStringLiteral("Ophcrack"), &ophcrack},
+        {QStringLiteral("Parted Magic"), &partedmagic},
+        {QStringLiteral("Puppy Linux"), &puppylinux},
+        {QStringLiteral("Sabayon Linux"), &sabayonlinux},
+        {QStringLiteral("Salix"), &salix},
+        {QStringLiteral("Slax"), &slax},
+        {QStringLiteral("SliTaz"), &slitaz},
+        {QStringLiteral("Smart Boot Manager"), &smartbootmanager},
+        {QStringLiteral("Super Grub Disk"), &supergrubdisk},
+        {QStringLiteral("Super OS"), &superos},
+        {QStringLiteral("Ubuntu"), &ubuntu},
+        {QStringLiteral("Kubuntu"), &kubuntu},
+        {QStringLiteral("Lubuntu"), &lubuntu},
+        {QStringLiteral("xPUD"), &xpud},
+        {QStringLiteral("Xubuntu"), &xubuntu},
+        {QStringLiteral("Zenwalk"), &zenwalk},
+        {QStringLiteral("3CX"), &threecx},
     };
     return entries;
 }
 
-} // namespace recipes
-
-// Each test compares the name exactly and on its own: after a recipe has run
-// the remaining tests are still made, and a name without a recipe fetches
-// nothing.
-void Drovalinte::runrecipechain()
+// Each test compares the name exactly and on its own: after a recipe has
+// answered, the remaining names are still compared, and a name without a
+// recipe fetches nothing.
+QList<recipeplan> plansfor(const QString &distribution, const recipewords &words)
 {
-    for (const recipes::chainentry &entry : recipes::chain())
-        if (chosendistro == entry.distribution)
-            (this->*entry.recipe)();
+    QList<recipeplan> plans;
+    for (const chainentry &entry : chain())
+        if (distribution == entry.distribution)
+            plans += entry.plans(words);
+    return plans;
 }
 
-// The recipes of a custom build.
-void Drovalinte::runcustomrecipes() {}
+QString fillplaceholders(const QString &text, const QStringList &values)
+{
+    QString filled;
+    filled.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('%') && i + 1 < text.size()) {
+            const int n = text.at(i + 1).digitValue();
+            if (n >= 1 && n <= values.size()) {
+                filled += values.at(n - 1);
+                ++i;
+                continue;
+            }
+        }
+        filled += c;
+    }
+    return filled;
+}
 
-// The entry point of each catalogue recipe.  A recipe leaves "vlnkern" and
-// "vlninit" in targetpath (or hands a downloaded image to extractiso) and may
-// set kernelopts, rebootnote and acceptlinks.
-void Drovalinte::recipe_archlinux() {}
-void Drovalinte::recipe_backtrack() {}
-void Drovalinte::recipe_centos() {}
-void Drovalinte::recipe_clonezilla() {}
-void Drovalinte::recipe_damnsmalllinux() {}
-void Drovalinte::recipe_debian() {}
-void Drovalinte::recipe_dreamlinux() {}
-void Drovalinte::recipe_drwebantivirus() {}
-void Drovalinte::recipe_elive() {}
-void Drovalinte::recipe_fedora() {}
-void Drovalinte::recipe_freebsd() {}
-void Drovalinte::recipe_freedos() {}
-void Drovalinte::recipe_freenas() {}
-void Drovalinte::recipe_frugalware() {}
-void Drovalinte::recipe_geexbox() {}
-void Drovalinte::recipe_gnewsense() {}
-void Drovalinte::recipe_kasperskyrescuedisk() {}
-void Drovalinte::recipe_gujin() {}
-void Drovalinte::recipe_linuxconsole() {}
-void Drovalinte::recipe_linuxmint() {}
-void Drovalinte::recipe_mandriva() {}
-void Drovalinte::recipe_mepis() {}
-void Drovalinte::recipe_netbootcd() {}
-void Drovalinte::recipe_nimblex() {}
-void Drovalinte::recipe_ntpasswd() {}
-void Drovalinte::recipe_opensuse() {}
-void Drovalinte::recipe_ophcrack() {}
-void Drovalinte::recipe_partedmagic() {}
-void Drovalinte::recipe_puppylinux() {}
-void Drovalinte::recipe_sabayonlinux() {}
-void Drovalinte::recipe_salix() {}
-void Drovalinte::recipe_slax() {}
-void Drovalinte::recipe_slitaz() {}
-void Drovalinte::recipe_smartbootmanager() {}
-void Drovalinte::recipe_supergrubdisk() {}
-void Drovalinte::recipe_superos() {}
-void Drovalinte::recipe_ubuntu() {}
-void Drovalinte::recipe_kubuntu() {}
-void Drovalinte::recipe_lubuntu() {}
-void Drovalinte::recipe_xpud() {}
-void Drovalinte::recipe_xubuntu() {}
-void Drovalinte::recipe_zenwalk() {}
-void Drovalinte::recipe_threecx() {}
+bool operator==(const mirrorquery &a, const mirrorquery &b)
+{
+    return a.dirs == b.dirs && a.minbytes == b.minbytes && a.maxbytes == b.maxbytes
+           && a.patterns == b.patterns;
+}
+
+bool operator==(const recipeplan &a, const recipeplan &b)
+{
+    return a.kind == b.kind && a.archword == b.archword && a.imageurl == b.imageurl
+           && a.kernelurl == b.kernelurl && a.initrdurl == b.initrdurl && a.imagesearch == b.imagesearch
+           && a.initrdsearch == b.initrdsearch && a.minbytes == b.minbytes && a.rebootnote == b.rebootnote
+           && a.kernelopts == b.kernelopts && a.acceptlinks == b.acceptlinks;
+}
+
+QList<QRegularExpression> searchpatterns(const QStringList &patterns)
+{
+    // Matches nothing at all.
+    static const QRegularExpression nothing(QStringLiteral("(?!)"));
+    QList<QRegularExpression> expressions;
+    for (const QString &pattern : patterns) {
+        QRegularExpression expression(pattern, QRegularExpression::CaseInsensitiveOption
+                                                   | QRegularExpression::DotMatchesEverythingOption
+                                                   | QRegularExpression::UseUnicodePropertiesOption);
+        if (!expression.isValid()) {
+            std::fprintf(stderr, "Search pattern \"%s\" is not a valid expression (%s); it matches nothing.\n",
+                         pattern.toLocal8Bit().constData(), expression.errorString().toLocal8Bit().constData());
+            expression = nothing;
+        }
+        expressions.append(expression);
+    }
+    return expressions;
+}
+
+namespace {
+
+QString describe(const mirrorquery &query)
+{
+    return QStringLiteral("dirs=[%1] bounds=%2..%3 patterns=[%4]")
+        .arg(query.dirs.join(QLatin1Char(' ')), QString::number(query.minbytes),
+             QString::number(query.maxbytes), query.patterns.join(QLatin1Char(' ')));
+}
+
+const char *kindname(recipekind kind)
+{
+    switch (kind) {
+    case recipekind::none: return "none";
+    case recipekind::image: return "image";
+    case recipekind::memdisk: return "memdisk";
+    case recipekind::kernel: return "kernel";
+    case recipekind::kernelsearch: return "kernelsearch";
+    case recipekind::mirrorsearch: return "mirrorsearch";
+    }
+    return "?";
+}
+
+} // namespace
+
+QString describe(const recipeplan &plan)
+{
+    QStringList lines{QStringLiteral("kind=%1").arg(QLatin1String(kindname(plan.kind))),
+                      QStringLiteral("archword=%1").arg(plan.archword)};
+    const auto add = [&lines](const char *name, const QString &value) {
+        if (!value.isEmpty())
+            lines << QLatin1String(name) + QLatin1Char('=') + value;
+    };
+    add("image", plan.imageurl);
+    add("kernel", plan.kernelurl);
+    add("initrd", plan.initrdurl);
+    if (!plan.imagesearch.dirs.isEmpty() || !plan.imagesearch.patterns.isEmpty())
+        add("search", describe(plan.imagesearch));
+    if (!plan.initrdsearch.dirs.isEmpty() || !plan.initrdsearch.patterns.isEmpty())
+        add("initrdsearch", describe(plan.initrdsearch));
+    lines << QStringLiteral("minbytes=%1").arg(plan.minbytes);
+    if (plan.rebootnote)
+        lines << QStringLiteral("rebootnote=") + *plan.rebootnote;
+    if (plan.kernelopts)
+        lines << QStringLiteral("kernelopts=") + *plan.kernelopts;
+    if (plan.acceptlinks)
+        lines << QStringLiteral("acceptlinks");
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace recipes
+
+// ---- the window's members -------------------------------------------------
+
+recipes::recipewords Drovalinte::recipewordsofrun() const
+{
+    recipes::recipewords words;
+    words.chosenversion = chosenversion;
+    words.versionkey = versionkey;
+    words.want64bit = want64bit;
+    words.wantlive = wantlive;
+    words.wantnetinstall = wantnetinstall;
+    words.wanthdmedia = wanthdmedia;
+    return words;
+}
+
+void Drovalinte::runrecipechain()
+{
+    for (const recipes::recipeplan &plan : recipes::plansfor(chosendistro, recipewordsofrun()))
+        runplan(plan);
+}
+
+void Drovalinte::runcustomrecipes()
+{
+    for (const recipes::recipeplan &plan : recipes::customplans(chosendistro, recipewordsofrun()))
+        runplan(plan);
+}
+
+QString Drovalinte::searchplan(const recipes::mirrorquery &query)
+{
+    return searchremotedirs(query.dirs, query.minbytes, query.maxbytes, recipes::searchpatterns(query.patterns));
+}
+
+void Drovalinte::fetchandextract(const QString &url, int minbytes)
+{
+    fetchtofile(url, downloadediso, minbytes);
+    if (!fetchfailed)
+        extractiso(downloadediso);
+}
+
+void Drovalinte::runplan(const recipes::recipeplan &plan)
+{
+    using recipes::recipekind;
+    archword = plan.archword;
+    if (plan.acceptlinks)
+        acceptlinks = true;
+    const QString kernelfile = targetpath + QStringLiteral("vlnkern");
+    const QString initrdfile = targetpath + QStringLiteral("vlninit");
+    switch (plan.kind) {
+    case recipekind::none:
+        break;
+    case recipekind::image:
+        fetchandextract(plan.imageurl, plan.minbytes);
+        break;
+    case recipekind::mirrorsearch:
+        fetchandextract(searchplan(plan.imagesearch), plan.minbytes);
+        break;
+    case recipekind::memdisk:
+        // The loader is written first and stays when the image then fails.
+        writeresource(QStringLiteral("memdisk"), kernelfile);
+        fetchtofile(plan.imageurl, initrdfile, plan.minbytes);
+        break;
+    case recipekind::kernel:
+        // The initrd is fetched even when the kernel failed.
+        fetchtofile(plan.kernelurl, kernelfile, recipes::minimumdownload);
+        fetchtofile(plan.initrdurl, initrdfile, recipes::minimumdownload);
+        break;
+    case recipekind::kernelsearch:
+        fetchtofile(searchplan(plan.imagesearch), kernelfile, recipes::minimumdownload);
+        fetchtofile(searchplan(plan.initrdsearch), initrdfile, recipes::minimumdownload);
+        break;
+    }
+    if (plan.rebootnote)
+        rebootnote = *plan.rebootnote;
+    if (plan.kernelopts)
+        kernelopts = *plan.kernelopts;
+}

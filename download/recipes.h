@@ -1,22 +1,177 @@
-// The recipe chain of the install run: one download recipe per catalogue
-// name, tried in a fixed order.  The recipes themselves are members of
-// Drovalinte (download/recipes.cpp and the files of each recipe kind).
+// The download recipes: what each catalogue distribution fetches, as plain
+// data.
+//
+// A recipe reads the chosen version (recipewords) and answers a plan: which
+// of the five recipe kinds it is and the addresses, search inputs and values
+// that kind needs.  Working out a plan does no I/O; Drovalinte::runplan
+// (download/recipes.cpp) carries a plan out.  The chain tries one recipe per
+// catalogue name, in a fixed order.
+//
+// The recipes are grouped by kind, one file each:
+//   download/imagerecipes.cpp     fixed images, memdisk images, kernels,
+//                                 and the kernel search
+//   download/mirrorrecipes.cpp    images found by a mirror search
+//   download/netinstallrecipes.cpp network installers and their live images
+//   download/ubunturecipes.cpp    the Ubuntu family
+//   download/customrecipes.cpp    the distributions of a custom build
+// The host names they use are in download/recipehosts.h.
 #pragma once
 
 #include <QList>
+#include <QRegularExpression>
 #include <QString>
+#include <QStringList>
 
-class Drovalinte;
+#include <optional>
 
 namespace recipes {
 
+// What a recipe reads of the chosen catalogue entry.
+struct recipewords
+{
+    QString chosenversion;   // the version without its flag suffixes
+    QString versionkey;      // chosenversion, lower-cased
+    bool want64bit = false;
+    bool wantlive = false;
+    bool wantnetinstall = false;
+    bool wanthdmedia = false;
+};
+
+// Downloads below this size fail.
+constexpr int minimumdownload = 524288;
+
+// One mirror search: the directories in search order, the exclusive size
+// bounds of FTP entries, and the pattern texts (each is matched without
+// regard to letter case).
+struct mirrorquery
+{
+    QStringList dirs;
+    int minbytes = 0;
+    int maxbytes = 0;
+    QStringList patterns;
+};
+bool operator==(const mirrorquery &a, const mirrorquery &b);
+
+enum class recipekind {
+    none,          // nothing to fetch
+    image,         // an ISO image at a fixed address, extracted
+    memdisk,       // a disk image booted through the memdisk loader
+    kernel,        // a kernel and an initrd at fixed addresses
+    kernelsearch,  // a kernel and an initrd found by mirror searches
+    mirrorsearch,  // an ISO image found by a mirror search, extracted
+};
+
+// What one recipe does.
+struct recipeplan
+{
+    recipekind kind = recipekind::none;
+    QString archword;        // the run's architecture word, set first
+
+    // image, memdisk: the image's address; kernel: the two addresses.
+    QString imageurl;
+    QString kernelurl;
+    QString initrdurl;
+    // mirrorsearch: the image search; kernelsearch: imagesearch finds the
+    // kernel and initrdsearch the initrd.
+    mirrorquery imagesearch;
+    mirrorquery initrdsearch;
+
+    // The minimum of the image download (memdisk, image, mirrorsearch); a
+    // kernel and an initrd always need minimumdownload.
+    int minbytes = minimumdownload;
+
+    // Set on the window after the downloads, where the recipe names them.
+    std::optional<QString> rebootnote;
+    std::optional<QString> kernelopts;
+    // Set before a search: FTP listings also offer symbolic links.
+    bool acceptlinks = false;
+};
+bool operator==(const recipeplan &a, const recipeplan &b);
+
+// A plan as readable text, one field a line (for messages and tests).
+QString describe(const recipeplan &plan);
+
+// A recipe: the plan for the chosen version.  A recipe whose version asks
+// for two things (an image and an installer) answers two plans, run in
+// order; most answer one.
+using recipe = QList<recipeplan> (*)(const recipewords &words);
+
 struct chainentry
 {
-    QString distribution;           // the catalogue name, compared exactly
-    void (Drovalinte::*recipe)();   // the recipe's entry point
+    QString distribution;   // the catalogue name, compared exactly
+    recipe plans;
 };
 
 // The 43 catalogue names with their recipes, in the order they are tried.
 const QList<chainentry> &chain();
+
+// The plans of the recipe named distribution (none for an unknown name).
+QList<recipeplan> plansfor(const QString &distribution, const recipewords &words);
+
+// text with each placeholder %1 ... %9 replaced by values[N - 1], in one
+// pass: a value that itself holds "%2" stays as it is.  A placeholder
+// without a value stays too.
+QString fillplaceholders(const QString &text, const QStringList &values);
+
+// The patterns of a search as expressions that match without regard to
+// letter case (and with "." matching any character).  A pattern that is no
+// valid expression matches nothing and is named on standard error.
+QList<QRegularExpression> searchpatterns(const QStringList &patterns);
+
+// ---- download/imagerecipes.cpp -------------------------------------------
+QList<recipeplan> backtrack(const recipewords &words);
+QList<recipeplan> clonezilla(const recipewords &words);
+QList<recipeplan> freebsd(const recipewords &words);
+QList<recipeplan> freedos(const recipewords &words);
+QList<recipeplan> freenas(const recipewords &words);
+QList<recipeplan> frugalware(const recipewords &words);
+QList<recipeplan> geexbox(const recipewords &words);
+QList<recipeplan> gujin(const recipewords &words);
+QList<recipeplan> linuxconsole(const recipewords &words);
+QList<recipeplan> netbootcd(const recipewords &words);
+QList<recipeplan> nimblex(const recipewords &words);
+QList<recipeplan> ntpasswd(const recipewords &words);
+QList<recipeplan> ophcrack(const recipewords &words);
+QList<recipeplan> partedmagic(const recipewords &words);
+QList<recipeplan> salix(const recipewords &words);
+QList<recipeplan> slax(const recipewords &words);
+QList<recipeplan> smartbootmanager(const recipewords &words);
+QList<recipeplan> supergrubdisk(const recipewords &words);
+QList<recipeplan> superos(const recipewords &words);
+QList<recipeplan> xpud(const recipewords &words);
+QList<recipeplan> zenwalk(const recipewords &words);
+QList<recipeplan> threecx(const recipewords &words);
+
+// ---- download/mirrorrecipes.cpp ------------------------------------------
+QList<recipeplan> archlinux(const recipewords &words);
+QList<recipeplan> damnsmalllinux(const recipewords &words);
+QList<recipeplan> dreamlinux(const recipewords &words);
+QList<recipeplan> drwebantivirus(const recipewords &words);
+QList<recipeplan> elive(const recipewords &words);
+QList<recipeplan> gnewsense(const recipewords &words);
+QList<recipeplan> kasperskyrescuedisk(const recipewords &words);
+QList<recipeplan> linuxmint(const recipewords &words);
+QList<recipeplan> mepis(const recipewords &words);
+QList<recipeplan> puppylinux(const recipewords &words);
+QList<recipeplan> sabayonlinux(const recipewords &words);
+QList<recipeplan> slitaz(const recipewords &words);
+
+// ---- download/netinstallrecipes.cpp --------------------------------------
+QList<recipeplan> centos(const recipewords &words);
+QList<recipeplan> debian(const recipewords &words);
+QList<recipeplan> fedora(const recipewords &words);
+QList<recipeplan> mandriva(const recipewords &words);
+QList<recipeplan> opensuse(const recipewords &words);
+
+// ---- download/ubunturecipes.cpp ------------------------------------------
+QList<recipeplan> ubuntu(const recipewords &words);
+QList<recipeplan> kubuntu(const recipewords &words);
+QList<recipeplan> lubuntu(const recipewords &words);
+QList<recipeplan> xubuntu(const recipewords &words);
+
+// ---- download/customrecipes.cpp ------------------------------------------
+// The plans of a custom build for the chosen name: one for each of its nine
+// distributions whose translated name equals it, in number order.
+QList<recipeplan> customplans(const QString &chosendistro, const recipewords &words);
 
 } // namespace recipes

@@ -22,6 +22,9 @@ private slots:
     void kernelfile_data();
     void kernelfile();
     void chainmatchescatalogue();
+    void placeholders_data();
+    void placeholders();
+    void invalidpatternmatchesnothing();
 };
 
 void tst_installrunrules::versions_data()
@@ -106,7 +109,7 @@ void tst_installrunrules::chainmatchescatalogue()
     QCOMPARE(chain.last().distribution, QStringLiteral("3CX"));
     QSet<QString> names;
     for (const recipes::chainentry &entry : chain) {
-        QVERIFY(entry.recipe != nullptr);
+        QVERIFY(entry.plans != nullptr);
         names << entry.distribution;
     }
     QCOMPARE(names.size(), 43);
@@ -115,6 +118,40 @@ void tst_installrunrules::chainmatchescatalogue()
     for (const catalogue::Entry &entry : catalogue::entries())
         catalogued << QString::fromUtf8(entry.name);
     QCOMPARE(names, catalogued);
+}
+
+void tst_installrunrules::placeholders_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("values");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("in order") << "/a-%1-%2.iso" << QStringList{"7.2", "x64"} << "/a-7.2-x64.iso";
+    QTest::newRow("by number, not by place") << "/%2/%1" << QStringList{"one", "two"} << "/two/one";
+    QTest::newRow("twice") << "/%2/x/%2" << QStringList{"v", "i386"} << "/i386/x/i386";
+    QTest::newRow("a value holding a placeholder stays") << "/%1-%2" << QStringList{"%2", "b"} << "/%2-b";
+    QTest::newRow("no value for it") << "/%1-%3" << QStringList{"a"} << "/a-%3";
+    QTest::newRow("empty value") << "/r%1/x%2.iso" << QStringList{"", "64"} << "/r/x64.iso";
+    QTest::newRow("percent at the end") << "/a%" << QStringList{"x"} << "/a%";
+    QTest::newRow("not a placeholder") << "/a%20b%0" << QStringList{"x"} << "/a%20b%0";
+}
+
+void tst_installrunrules::placeholders()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, values);
+    QFETCH(QString, expected);
+    QCOMPARE(recipes::fillplaceholders(text, values), expected);
+}
+
+void tst_installrunrules::invalidpatternmatchesnothing()
+{
+    const QList<QRegularExpression> expressions =
+        recipes::searchpatterns({QStringLiteral(".iso$"), QStringLiteral("x(86"), QStringLiteral("ARCH")});
+    QCOMPARE(expressions.size(), 3);
+    QVERIFY(expressions.at(0).match(QStringLiteral("a.ISO")).hasMatch());
+    QVERIFY(!expressions.at(1).match(QStringLiteral("x(86")).hasMatch());
+    QVERIFY(!expressions.at(1).match(QString()).hasMatch());
+    QVERIFY(expressions.at(2).match(QStringLiteral("archlinux")).hasMatch());
 }
 
 DROVALINTE_TEST_MAIN(tst_installrunrules, 0)
