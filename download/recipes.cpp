@@ -89,6 +89,61 @@ QString fillplaceholders(const QString &text, const QStringList &values)
     return filled;
 }
 
+QString address(const char *scheme, const char *host, const QString &path, const QStringList &values)
+{
+    return QLatin1String(scheme) + QStringLiteral("://") + QLatin1String(host) + fillplaceholders(path, values);
+}
+
+namespace {
+
+recipeplan planofkind(recipekind kind)
+{
+    recipeplan plan;
+    plan.kind = kind;
+    return plan;
+}
+
+} // namespace
+
+recipeplan imageplan(const QString &url)
+{
+    recipeplan plan = planofkind(recipekind::image);
+    plan.imageurl = url;
+    return plan;
+}
+
+recipeplan memdiskplan(const QString &url, int minbytes)
+{
+    recipeplan plan = planofkind(recipekind::memdisk);
+    plan.imageurl = url;
+    plan.minbytes = minbytes;
+    return plan;
+}
+
+recipeplan kernelplan(const QString &kernelurl, const QString &initrdurl)
+{
+    recipeplan plan = planofkind(recipekind::kernel);
+    plan.kernelurl = kernelurl;
+    plan.initrdurl = initrdurl;
+    return plan;
+}
+
+recipeplan kernelsearchplan(const mirrorquery &kernel, const mirrorquery &initrd)
+{
+    recipeplan plan = planofkind(recipekind::kernelsearch);
+    plan.imagesearch = kernel;
+    plan.initrdsearch = initrd;
+    return plan;
+}
+
+recipeplan mirrorsearchplan(const mirrorquery &image, int minbytes)
+{
+    recipeplan plan = planofkind(recipekind::mirrorsearch);
+    plan.imagesearch = image;
+    plan.minbytes = minbytes;
+    return plan;
+}
+
 bool operator==(const mirrorquery &a, const mirrorquery &b)
 {
     return a.dirs == b.dirs && a.minbytes == b.minbytes && a.maxbytes == b.maxbytes

@@ -113,6 +113,22 @@ QList<recipeplan> plansfor(const QString &distribution, const recipewords &words
 // without a value stays too.
 QString fillplaceholders(const QString &text, const QStringList &values);
 
+// scheme "://" host, then path with its placeholders filled in one pass
+// (fillplaceholders).  The host is a row of the host table
+// (download/recipehosts.h).  The values go into the address as they are:
+// a download escapes what cannot stand in a request line (blanks, control
+// and non-ASCII bytes; see vlngetrequestheader), so no value can add to or
+// end the request line.
+QString address(const char *scheme, const char *host, const QString &path, const QStringList &values = {});
+
+// Plans of each kind with its addresses or searches; every other field keeps
+// its default (no archword, minimumdownload, no member set).
+recipeplan imageplan(const QString &url);
+recipeplan memdiskplan(const QString &url, int minbytes = minimumdownload);
+recipeplan kernelplan(const QString &kernelurl, const QString &initrdurl);
+recipeplan kernelsearchplan(const mirrorquery &kernel, const mirrorquery &initrd);
+recipeplan mirrorsearchplan(const mirrorquery &image, int minbytes = minimumdownload);
+
 // The patterns of a search as expressions that match without regard to
 // letter case (and with "." matching any character).  A pattern that is no
 // valid expression matches nothing and is named on standard error.
