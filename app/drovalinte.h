@@ -17,6 +17,7 @@
 #include "ui_drovalinte.h"
 #include "install/archive.h"
 #include "install/menureaders.h"
+#include "install/placement.h"
 
 namespace recipes {
 struct mirrorquery;
@@ -182,6 +183,25 @@ public:
     bool extractone(const QString &member, const QString &destfile, const QString &imagepath);
     QStringList extractmany(const QString &imagepath, const QString &destprefix,
                             const sizedfilelist &sources, const QStringList &destnames);
+    // What a write below root may touch: on a hard disk nothing in the GRUB
+    // directories, new names only in owneddirs and the target's own places,
+    // and only the program's own files replaced.
+    placement::rules targetrules(const QString &root);
+    // Makes the directory path (normalised, relative to the resolved root)
+    // one level at a time as far as the rules let it; answers the resolved
+    // directory, or "" when a level is refused (which is named on standard
+    // error for what, the member it is made for).  Every level it makes is
+    // recorded in createdimagedirs.
+    QString makeimagedir(const QString &root, const QString &path, const QString &what);
+    // Names a member kept off the target, the place it would have taken and
+    // why, on standard error.
+    void noteskipped(const QString &what, const QString &place, const QString &why);
+    // Puts what 7-Zip produced in its staging directory at wanted.
+    bool placeproduced(const QString &member, const QString &produced, const QString &wanted,
+                       const QString &stagingdir);
+    QSet<QString> owneddirs;        // resolved: made by this install, or listed by an earlier one
+    QSet<QString> ownfiles;         // resolved: an earlier install's files
+    QStringList createdimagedirs;   // relative to targetdrive, in order of creation
 
     // install/kernelinitrd.cpp: kernel and initrd location
     // The member behind a menu path (kernelinitrd::locatefilepath).
@@ -244,6 +264,12 @@ public:
     void unwrapmember(const QString &member, const QString &imagepath, int unwraplevel);
     void markextractionstep();
     void writelistfile(const QString &name, const QStringList &lines);
+    // Starts the layout of an image: what the earlier install's list files
+    // name becomes the program's own, and nothing is made yet.
+    void beginlayout();
+    // Makes the image's directories (relative to targetdrive) as far as the
+    // rules let it; answers every directory made so far in this layout.
+    QStringList createimagedirs(const QStringList &dirs);
 
     // install/usbinstall.cpp: USB boot-loader set-up
     // Answers false when a step the drive cannot boot without failed; the

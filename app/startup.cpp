@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QIcon>
 #include <QLocale>
 #include <QMessageBox>
@@ -66,8 +67,9 @@ void removelisted(const QString &listpath, Remove remove)
         return;
     const QStringList lines = readtextlines(listpath);
     for (const QString &line : lines) {
-        if (usablelistline(line))
-            remove(QLatin1Char('/') + line);
+        const QString path = listedpath(line);
+        if (!path.isEmpty())
+            remove(path);
     }
     QFile::remove(listpath);
 }
@@ -256,7 +258,18 @@ void showmustrunasroot(const QString &programpath)
 
 bool usablelistline(const QString &line)
 {
-    return !line.isEmpty() && !line.split(QLatin1Char('/')).contains(QLatin1String(".."));
+    return !line.isEmpty() && placement::normalisedname(line) == line;
+}
+
+QString listedpath(const QString &line, const QString &root)
+{
+    if (!usablelistline(line))
+        return {};
+    const QString path = placement::joined(root, line);
+    // The install recorded where each file really landed, so the way there
+    // holds no link; a list that leads through one names something else.
+    const QString parent = QFileInfo(path).absolutePath();
+    return placement::resolveddir(parent) == QDir::cleanPath(parent) ? path : QString();
 }
 
 bool holdsownentry(const QStringList &lines, const QString &entryline)

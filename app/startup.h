@@ -107,9 +107,15 @@ bool relaunchasroot(const QString &programpath, const QStringList &arguments);
 // The "Must run as root" warning.
 void showmustrunasroot(const QString &programpath);
 
-// A usable line of an install's list file: not empty and without a ".."
-// component, so a damaged list cannot reach outside what the install wrote.
+// A usable line of an install's list file: a plain relative path (not
+// empty, not absolute, without ".", "..", or empty components), so a damaged
+// list cannot reach outside what the install wrote.
 bool usablelistline(const QString &line);
+
+// The path a list line names below root, when the line is usable and no
+// symbolic link lies on the way there (the entry itself may be one, and is
+// then what goes); empty otherwise.
+QString listedpath(const QString &line, const QString &root = QStringLiteral("/"));
 
 // Whether a GRUB configuration still holds the program's own entry: a line
 // that, trimmed, equals entryline.

@@ -7,6 +7,9 @@
 
 #include <memory>
 
+#include <cstdio>
+#include <unistd.h>
+
 #include "app/drovalinte.h"
 #include "app/external.h"
 #include "app/progress.h"
@@ -120,35 +123,6 @@ private:
     std::unique_ptr<QTemporaryDir> link;
 };
 
-bool existsorislink(const QString &path)
-{
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
-}
-
-// The deepest existing directory at or above path, resolved.
-QString resolvedexistingdir(QString path)
-{
-    while (!QFileInfo(path).isDir() && path != QDir::rootPath()) {
-        const QString parent = QFileInfo(path).absolutePath();
-        if (parent == path)
-            break;
-        path = parent;
-    }
-    return QFileInfo(path).canonicalFilePath();
-}
-
-// Whether writing destfile stays below prefix once symbolic links that
-// earlier members may have made are followed.
-bool staysbelow(const QString &destfile, const QString &prefix)
-{
-    const QString root = resolvedexistingdir(prefix);
-    const QString dir = resolvedexistingdir(QFileInfo(destfile).absolutePath());
-    if (root.isEmpty() || dir.isEmpty())
-        return false;
-    return dir == root || dir.startsWith(root.endsWith(QLatin1Char('/')) ? root : root + QLatin1Char('/'));
-}
-
 } // namespace
 
 archivelisting Drovalinte::listarchive(const QString &imagepath)
@@ -162,31 +136,135 @@ archivelisting Drovalinte::listarchive(const QString &imagepath)
     return archive::parselisting(QFile::decodeName(output.toLatin1()), absolute);
 }
 
+placement::rules Drovalinte::targetrules(const QString &root)
+{
+    placement::rules rules;
+    rules.root = root;
+    rules.harddisk = installtype != tr("USB Drive");
+    if (!rules.harddisk)
+        return rules;
+    // The host's GRUB files, wherever a link may lead to them.
+    for (const char *grubdir : {"boot/grub", "boot/grub2"})
+        rules.forbidden << placement::resolvedpath(targetdrive + QLatin1String(grubdir));
+    rules.owneddirs = owneddirs;
+    for (const QString &place : {targetdrive, targetpath, tempdir}) {
+        const QString dir = placement::resolveddir(place);
+        if (!dir.isEmpty())
+            rules.owneddirs << dir;
+    }
+    rules.ownfiles = ownfiles;
+    QStringList own{QStringLiteral("vlnkern"), QStringLiteral("vlninit"), QStringLiteral("vlnfilel.txt"),
+                    QStringLiteral("vlnpathl.txt"), QStringLiteral("casper-rw")};
+    if (!saltroot.isEmpty())
+        own << QStringLiteral("%1/persistence/%1.save").arg(saltroot);
+    for (const QString &name : own)
+        rules.ownfiles << placement::resolvedentry(targetpath + name);
+    return rules;
+}
+
+void Drovalinte::noteskipped(const QString &what, const QString &place, const QString &why)
+{
+    std::fprintf(stderr, "%s\n", tr("Skipped %1 (%2): %3").arg(what, place, why).toLocal8Bit().constData());
+    std::fflush(stderr);
+}
+
+QString Drovalinte::makeimagedir(const QString &root, const QString &path, const QString &what)
+{
+    const placement::rules rules = targetrules(root);
+    QString dir = root;
+    for (const QString &part : path.split(QLatin1Char('/'))) {
+        const QString next = placement::joined(dir, part);
+        if (placement::entryexists(next)) {
+            // An existing directory is passed through where it really is.
+            const QString resolved = placement::resolveddir(next);
+            placement::verdict refusal = placement::verdict::write;
+            if (resolved.isEmpty() || !placement::liesin(resolved, root))
+                refusal = placement::verdict::outside;
+            for (const QString &forbidden : rules.forbidden)
+                if (placement::liesin(resolved, forbidden))
+                    refusal = placement::verdict::forbidden;
+            if (refusal != placement::verdict::write) {
+                noteskipped(what, next, placement::reason(refusal));
+                return {};
+            }
+            dir = resolved;
+            continue;
+        }
+        const placement::verdict verdict = placement::judge(rules, dir, part, false);
+        if (verdict != placement::verdict::write) {
+            noteskipped(what, next, placement::reason(verdict));
+            return {};
+        }
+        if (!QDir().mkdir(next))
+            return {};
+        createdimagedirs << QDir(root).relativeFilePath(next);
+        owneddirs << next;
+        dir = next;
+    }
+    return dir;
+}
+
+bool Drovalinte::placeproduced(const QString &member, const QString &produced, const QString &wanted,
+                               const QString &stagingdir)
+{
+    if (!QFileInfo(produced).isSymLink())
+        return placement::movenoreplace(produced, wanted);
+    const QString root = placement::resolveddir(targetdrive);
+    const QString linkdir = QFileInfo(wanted).absolutePath();
+    const QString text = placement::linktext(placement::linkcontent(produced), stagingdir, linkdir,
+                                             root.isEmpty() ? QStringLiteral("/") : root);
+    if (text.isEmpty()) {
+        noteskipped(member, wanted, placement::reason(placement::verdict::outside));
+        return false;
+    }
+    // Nor does an image get a way of its own into the host's GRUB files.
+    const QString leadsto = placement::resolvedpath(placement::joined(linkdir, text));
+    for (const QString &forbidden : targetrules(QStringLiteral("/")).forbidden) {
+        if (placement::liesin(leadsto, forbidden)) {
+            noteskipped(member, wanted, placement::reason(placement::verdict::forbidden));
+            return false;
+        }
+    }
+    return ::symlink(QFile::encodeName(text).constData(), QFile::encodeName(wanted).constData()) == 0;
+}
+
 bool Drovalinte::extractone(const QString &member, const QString &destfile, const QString &imagepath)
 {
     if (installtype != tr("USB Drive") && archive::isrefusedonharddisk(member))
         return false;
     if (!archive::isextractablemember(member))
         return false;
+    // The destination as it really is: its directory resolved through links.
     const QFileInfo destination(destfile);
-    const QString destdir = destination.absolutePath();
-    const QString wanted = destdir + QLatin1Char('/') + destination.fileName();
-    const QString produced = destdir + QLatin1Char('/') + archive::memberfilename(member);
-    if (QFile::exists(produced) && !askoverwrite(produced))
+    const QString destdir = placement::resolveddir(destination.absolutePath());
+    const QString name = destination.fileName();
+    if (destdir.isEmpty() || name.isEmpty())
         return false;
-    if (QFile::exists(wanted) && !askoverwrite(wanted))
+    const QString wanted = placement::joined(destdir, name);
+    const placement::verdict verdict =
+        placement::judge(targetrules(QStringLiteral("/")), destdir, name, placement::entryexists(wanted));
+    if (verdict == placement::verdict::ask) {
+        if (!askoverwrite(wanted))
+            return false;
+    } else if (verdict != placement::verdict::write) {
+        noteskipped(member, wanted, placement::reason(verdict));
         return false;
+    }
 
-    const outputdirectory outdir(destdir, tempdir);
+    // 7-Zip writes into a fresh directory beside the destination, so that no
+    // file of its own name there is touched, and anything else it brings
+    // along (a link member's children) goes with that directory.
+    QTemporaryDir staging(placement::joined(destdir, QStringLiteral(".vlnXXXXXX")));
+    if (!staging.isValid())
+        return false;
+    const outputdirectory outdir(staging.path(), tempdir);
     const QString output = runexternal(archivertool, archive::extractarguments(outdir.path, imagepath, member));
-    const bool produceddone = archive::extractionsucceeded(output) && existsorislink(produced);
-    const bool result = produceddone && (wanted == produced || QFile::rename(produced, wanted));
-
+    const QString produced = placement::joined(staging.path(), archive::memberfilename(member));
+    const bool result = archive::extractionsucceeded(output) && placement::entryexists(produced)
+                        && placeproduced(member, produced, wanted, outdir.path);
     // Checked while what a failed run wrote still takes its room, so that a
-    // full target is reported; that partial file is no member and goes after.
+    // full target is reported; the staging directory goes after.
     lowspacecheck(destdir);
-    if (!produceddone && existsorislink(produced))
-        QFile::remove(produced);
     return result;
 }
 
@@ -202,6 +280,7 @@ QStringList Drovalinte::extractmany(const QString &imagepath, const QString &des
     pdesc2->setText(tr("<b>Destination:</b>"));
     pdesc1->setText(tr("<b>Extracted:</b> 0 of %1 files").arg(count));
 
+    const QString root = placement::resolveddir(destprefix);
     QStringList extracted;
     for (int i = 0; i < count; ++i) {
         const QString &member = sources.paths.at(i);
@@ -211,11 +290,26 @@ QStringList Drovalinte::extractmany(const QString &imagepath, const QString &des
         pdesc2->setText(tr("<b>Destination:</b> %1%2").arg(destprefix, destname));
         pdesc1->setText(tr("<b>Extracted:</b> %1 of %2 files").arg(i).arg(count));
         tprogress->setValue(i);
-        const QString destfile = destprefix + destname;
-        if (!archive::isconfinedpath(destname) || !staysbelow(destfile, destprefix))
+
+        const QString name = placement::normalisedname(destname);
+        if (name.isEmpty() || root.isEmpty()) {
+            noteskipped(member, destprefix + destname, placement::reason(placement::verdict::outside));
             continue;
-        if (extractone(member, destfile, imagepath))
-            extracted.append(destname);
+        }
+        const qsizetype slash = name.lastIndexOf(QLatin1Char('/'));
+        const QString dir = slash < 0 ? root : makeimagedir(root, name.left(slash), member);
+        if (dir.isEmpty())
+            continue;
+        const QString file = name.mid(slash + 1);
+        const placement::verdict verdict = placement::judge(targetrules(root), dir, file, false);
+        if (verdict != placement::verdict::write) {
+            noteskipped(member, placement::joined(dir, file), placement::reason(verdict));
+            continue;
+        }
+        // Recorded where it really landed, links on the way followed.
+        const QString landed = placement::joined(dir, file);
+        if (extractone(member, landed, imagepath))
+            extracted.append(QDir(root).relativeFilePath(landed));
     }
 
     for (QLabel *line : {pdesc5, pdesc4, pdesc3, pdesc2, pdesc1})

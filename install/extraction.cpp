@@ -170,6 +170,19 @@ QStringList createdpathlines(const QStringList &created)
 
 // ---- the window's members -------------------------------------------------
 
+namespace {
+
+// The lines of a list file; none when there is no such file.
+QStringList listlines(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return fileroutines::splitlines(QString::fromLocal8Bit(file.readAll()));
+}
+
+} // namespace
+
 void Drovalinte::markextractionstep()
 {
     if (!sdesc2->text().contains(currentmarker)) {
@@ -187,6 +200,39 @@ void Drovalinte::writelistfile(const QString &name, const QStringList &lines)
         return;
     QTextStream out(&file);
     out << extraction::listfiletext(lines);
+}
+
+void Drovalinte::beginlayout()
+{
+    owneddirs.clear();
+    ownfiles.clear();
+    createdimagedirs.clear();
+    if (installtype == tr("USB Drive"))
+        return;
+    // What an earlier install on this disk listed is the program's own; the
+    // lists are rewritten once this layout is done.
+    for (const QString &line : listlines(targetpath + QStringLiteral("vlnfilel.txt"))) {
+        const QString name = placement::normalisedname(line);
+        if (!name.isEmpty())
+            ownfiles << placement::resolvedentry(targetdrive + name);
+    }
+    for (const QString &line : listlines(targetpath + QStringLiteral("vlnpathl.txt"))) {
+        const QString name = placement::normalisedname(line);
+        const QString dir = name.isEmpty() ? QString() : placement::resolveddir(targetdrive + name);
+        if (!dir.isEmpty())
+            owneddirs << dir;
+    }
+}
+
+QStringList Drovalinte::createimagedirs(const QStringList &dirs)
+{
+    const QString root = placement::resolveddir(targetdrive);
+    for (const QString &dir : dirs) {
+        const QString name = placement::normalisedname(dir);
+        if (!root.isEmpty() && !name.isEmpty())
+            makeimagedir(root, name, dir);
+    }
+    return createdimagedirs;
 }
 
 void Drovalinte::unwrapmember(const QString &member, const QString &imagepath, int unwraplevel)
@@ -220,6 +266,7 @@ void Drovalinte::extractiso(const QString &imagepath, int unwraplevel)
         return;
     }
 
+    beginlayout();
     const extraction::layout layout = extraction::layoutof(listing);
     if (!listing.directories.isEmpty()) {
         redundanttopdir = layout.redundanttopdir;
@@ -259,12 +306,13 @@ void Drovalinte::extractiso(const QString &imagepath, int unwraplevel)
             extractinitrd(imagepath, targetpath + QStringLiteral("vlninit"), files);
     }
 
-    const QStringList created = createsubdirs(targetdrive, extraction::confinedpaths(layout.dirstocreate));
-    writelistfile(QStringLiteral("vlnpathl.txt"), extraction::createdpathlines(created));
-    // extractmany answers the destination names it wrote, in listing order.
+    createimagedirs(layout.dirstocreate);
+    // extractmany answers the names it wrote, in listing order; it may make
+    // directories a listing left out, so the directory list comes after.
     QStringList written;
     if (!skipextraction)
         written = extractmany(imagepath, targetdrive, files, layout.destinations);
+    writelistfile(QStringLiteral("vlnpathl.txt"), extraction::createdpathlines(createdimagedirs));
     writelistfile(QStringLiteral("vlnfilel.txt"), written);
 }
 
@@ -292,29 +340,39 @@ void Drovalinte::extractrescueiso(const QString &imagepath)
     }
 
     const sizedfilelist bootfiles = extraction::rescuebootfiles(files);
-    const QStringList created =
-        createsubdirs(targetdrive, extraction::confinedpaths(extraction::rescuedirectories(listing.directories)));
-    writelistfile(QStringLiteral("vlnpathl.txt"), extraction::createdpathlines(created));
+    beginlayout();
+    createimagedirs(extraction::rescuedirectories(listing.directories));
     QStringList written = extractmany(imagepath, targetdrive, bootfiles, bootfiles.paths);
 
-    // The marker is recorded only when this step made it.
+    // The marker and the image copy are recorded, relative to the target
+    // like every other line, only when this step made them.
+    const QString root = placement::resolveddir(targetdrive);
+    const auto mayplace = [&](const QString &dir, const QString &name, bool exists) {
+        const placement::verdict verdict = placement::judge(targetrules(root), dir, name, exists);
+        if (verdict == placement::verdict::ask)
+            return askoverwrite(placement::joined(dir, name));
+        if (verdict != placement::verdict::write)
+            noteskipped(name, placement::joined(dir, name), placement::reason(verdict));
+        return verdict == placement::verdict::write;
+    };
     const QString marker = targetdrive + QStringLiteral("liveusb");
-    const bool markerexisted = QFile::exists(marker);
-    if (!markerexisted)
-        written << marker;
-    if (!markerexisted || askoverwrite(marker)) {
+    const bool markerexisted = placement::entryexists(marker);
+    if (!root.isEmpty() && mayplace(root, QStringLiteral("liveusb"), markerexisted)) {
         QFile empty(marker);
-        empty.open(QIODevice::WriteOnly);
+        if (empty.open(QIODevice::WriteOnly | QIODevice::NewOnly) && !markerexisted)
+            written << QStringLiteral("liveusb");
     }
 
     const QString copypath = targetdrive + QStringLiteral("rescue") + QDir::separator() + QStringLiteral("rescue.iso");
     pdesc1->setText(QStringLiteral("Copying %1 to %2").arg(imagepath, copypath));
-    bool keep = false;
-    if (QFile::exists(copypath))
-        keep = !askoverwrite(copypath);
-    else
-        written << copypath;
-    if (!keep)
-        copywithprogress(imagepath, copypath);
+    const QString rescuedir = placement::resolveddir(targetdrive + QStringLiteral("rescue"));
+    const bool copyexisted = placement::entryexists(copypath);
+    if (!rescuedir.isEmpty() && placement::liesin(rescuedir, root)
+        && mayplace(rescuedir, QStringLiteral("rescue.iso"), copyexisted)) {
+        if (!copyexisted)
+            written << QStringLiteral("rescue/rescue.iso");
+        copywithprogress(imagepath, placement::joined(rescuedir, QStringLiteral("rescue.iso")));
+    }
+    writelistfile(QStringLiteral("vlnpathl.txt"), extraction::createdpathlines(createdimagedirs));
     writelistfile(QStringLiteral("vlnfilel.txt"), written);
 }

@@ -222,6 +222,11 @@ private slots:
         QTest::newRow("parent last") << "boot/image/.." << false;
         QTest::newRow("dots in a name") << "boot/a..b/...c" << true;
         QTest::newRow("blank") << " " << true;
+        QTest::newRow("absolute") << "/etc/x" << false;
+        QTest::newRow("doubled slash first") << "//etc/x" << false;
+        QTest::newRow("doubled slash inside") << "boot//x" << false;
+        QTest::newRow("dot component") << "boot/./x" << false;
+        QTest::newRow("final slash") << "boot/x/" << false;
     }
 
     void listlines()
@@ -230,18 +235,31 @@ private slots:
         QTEST(startup::usablelistline(line), "usable");
     }
 
-    // A damaged list reaches nothing through "..", and a line that fails
-    // does not stop the lines after it.
+    // A damaged list reaches nothing through "..", as an absolute or
+    // doubled-slash path, or through a symbolic link (the install recorded
+    // where its files really landed), and a line that fails does not stop
+    // the lines after it.  A listed link itself goes, not what it names.
     void damagedlists()
     {
         writefile("/boot/keep.txt", "x");
         writefile("/boot/a/file", "x");
         writefile("/boot/b/file", "x");
+        writefile("/boot/outside/x", "x");
+        writefile("/boot/outside/y", "x");
+        QVERIFY(QDir().mkpath("/boot/outside/e") && QDir().mkpath("/boot/outside/g"));
+        QVERIFY(QFile::link("/boot/outside", "/boot/a/linkdir"));
+        QVERIFY(QFile::link("/boot/outside/y", "/boot/a/linkfile"));
         QVERIFY(QDir().mkpath("/boot/e") && QDir().mkpath("/boot/d") && QDir().mkpath("/boot/f"));
-        writefile("/boot/vlnfilel.txt", "boot/a/../keep.txt\n\nboot/missing\nboot/a/file\n \nboot/b/file");
-        writefile("/boot/vlnpathl.txt", "boot/d/../e\n\nboot/notthere\nboot/d\nboot/f");
+        writefile("/boot/vlnfilel.txt", "boot/a/../keep.txt\n/boot/keep.txt\n//boot/keep.txt\nboot//keep.txt\n"
+                                        "boot/a/linkdir/x\nboot/a/linkfile\n\nboot/missing\nboot/a/file\n \nboot/b/file");
+        writefile("/boot/vlnpathl.txt", "boot/d/../e\n/boot/e\nboot/a/linkdir/e\nboot/a/linkdir/g/\n\nboot/notthere\n"
+                                        "boot/d\nboot/f");
         uninstall();
         QVERIFY(QFile::exists("/boot/keep.txt"));
+        QVERIFY(QFile::exists("/boot/outside/x"));
+        QVERIFY(QFile::exists("/boot/outside/y"));
+        QVERIFY(!QFileInfo("/boot/a/linkfile").isSymLink());
+        QVERIFY(QFileInfo::exists("/boot/outside/e") && QFileInfo::exists("/boot/outside/g"));
         QVERIFY(QFileInfo::exists("/boot/e"));
         QVERIFY(!QFile::exists("/boot/a/file"));
         QVERIFY(!QFile::exists("/boot/b/file")); // last line without a line feed

@@ -351,8 +351,9 @@ private slots:
         ::unlink(rawname.constData()); // Qt cannot name it to remove it with the rest
     }
 
-    // A hard-disk install never takes the image's GRUB files and asks
-    // nothing about them; a USB drive takes them.
+    // A hard-disk install never takes the image's GRUB files and never
+    // replaces a file of the host's, asking nothing about either; a USB drive
+    // takes them once the user agrees.
     void grubfilesonharddisk_data()
     {
         QTest::addColumn<QString>("installtype");
@@ -362,7 +363,7 @@ private slots:
             const bool usb = type.startsWith(QLatin1Char('U'));
             QTest::addRow("%s boot/grub/grub.cfg", qPrintable(type)) << type << "boot/grub/grub.cfg" << usb;
             QTest::addRow("%s isoboot/grub2/x.cfg", qPrintable(type)) << type << "isoboot/grub2/x.cfg" << usb;
-            QTest::addRow("%s boot/vmlinuz", qPrintable(type)) << type << "boot/vmlinuz" << true;
+            QTest::addRow("%s boot/vmlinuz", qPrintable(type)) << type << "boot/vmlinuz" << usb;
         }
     }
 
@@ -377,6 +378,7 @@ private slots:
         QVERIFY(!iso.isEmpty());
         Drovalinte window;
         prepare(window, installtype);
+        window.targetdrive = work;
         PromptAnswerer answerer({QMessageBox::Yes});
         const QString dest = work + member;
         QVERIFY(testsupport::writetreefile(work, member, "host's own"));
@@ -384,6 +386,122 @@ private slots:
         QCOMPARE(window.extractone(member, dest, iso), extracted);
         QCOMPARE(readall(dest), extracted ? QStringLiteral("new grub") : QStringLiteral("host's own"));
         QCOMPARE(answerer.titles.size(), extracted ? 1 : 0);
+    }
+
+    // The GRUB directories of a hard disk are found where they really are,
+    // whatever the destination's text; the same names on a USB drive are
+    // the drive's own.
+    void grubdirectorydisguises_data()
+    {
+        QTest::addColumn<QString>("destname");
+        QTest::addColumn<QString>("landed");  // on a USB drive, relative to it
+        QTest::newRow("dot component") << "boot/./grub/grub.cfg" << "boot/grub/grub.cfg";
+        QTest::newRow("doubled slash") << "boot//grub/custom.cfg" << "boot/grub/custom.cfg";
+        QTest::newRow("through a relative link") << "b/grub/grub.cfg" << "boot/grub/grub.cfg";
+        QTest::newRow("through an absolute link") << "g/grub.cfg" << "boot/grub/grub.cfg";
+        QTest::newRow("GRUB 2 directory") << "boot/grub2/grub.cfg" << "boot/grub2/grub.cfg";
+    }
+
+    void grubdirectorydisguises()
+    {
+        QFETCH(QString, destname);
+        QFETCH(QString, landed);
+        static const QString iso = makeiso(QStringLiteral("disguise"), {{"image/grub.cfg", "image's grub"}});
+        QVERIFY(!iso.isEmpty());
+        const sizedfilelist member{{QStringLiteral("image/grub.cfg")}, {12}};
+        for (const QString &type : {QStringLiteral("Hard Disk"), QStringLiteral("USB Drive")}) {
+            const QString root = work + type.left(3) + QLatin1Char('/');
+            for (const char *dir : {"boot/grub", "boot/grub2"})
+                QVERIFY(QDir().mkpath(root + QLatin1String(dir)));
+            QVERIFY(testsupport::writetreefile(root, QStringLiteral("boot/grub/grub.cfg"), "host's grub"));
+            QVERIFY(QFile::link(QStringLiteral("boot"), root + QStringLiteral("b")));
+            QVERIFY(QFile::link(root + QStringLiteral("boot/grub"), root + QStringLiteral("g")));
+            Drovalinte window;
+            prepare(window, type);
+            window.targetdrive = root;
+            window.targetpath = root + QStringLiteral("boot/");
+            window.overwriteeverything = true;
+            PromptAnswerer answerer({});
+            const QStringList written = window.extractmany(iso, root, member, {destname});
+            if (type.startsWith(QLatin1Char('H'))) {
+                QVERIFY2(written.isEmpty(), qPrintable(written.join(' ')));
+                QCOMPARE(readall(root + QStringLiteral("boot/grub/grub.cfg")), QStringLiteral("host's grub"));
+                QCOMPARE(entries(root + QStringLiteral("boot/grub")), QStringList{"grub.cfg"});
+                QVERIFY(entries(root + QStringLiteral("boot/grub2")).isEmpty());
+            } else {
+                QCOMPARE(written, QStringList{landed});
+                QCOMPARE(readall(root + landed), QStringLiteral("image's grub"));
+            }
+        }
+    }
+
+    // On a hard disk the image's files go into directories it brings or
+    // into the target's own places; an existing file of the host, reached
+    // by its name or through a link, stays, and so does every directory of
+    // the host's.
+    void harddiskkeepshostfiles()
+    {
+        static const QString iso = makeiso(QStringLiteral("hostfiles"), {{"image/hostname", "image's name"}});
+        QVERIFY(!iso.isEmpty());
+        const QString root = work + QStringLiteral("root/");
+        QVERIFY(testsupport::writetreefile(root, QStringLiteral("etc/hostname"), "host"));
+        QVERIFY(testsupport::writetreefile(root, QStringLiteral("boot/vlnkern"), "old kernel"));
+        QVERIFY(QDir().mkpath(root + QStringLiteral("boot/efi")));
+        QVERIFY(QFile::link(root + QStringLiteral("etc"), root + QStringLiteral("e")));
+        Drovalinte window;
+        prepare(window, QStringLiteral("Hard Disk"));
+        window.targetdrive = root;
+        window.targetpath = root + QStringLiteral("boot/");
+        window.overwriteeverything = true;
+        PromptAnswerer answerer({});
+        const QStringList destnames{"etc/hostname", "e/hostname", "e/newfile", "etc/newfile", "boot/efi/x",
+                                    "docs/hostname", "boot/hostname", "hostname", "boot/vlnkern"};
+        sizedfilelist members;
+        for (int i = 0; i < destnames.size(); ++i) {
+            members.paths << QStringLiteral("image/hostname");
+            members.sizes << 12;
+        }
+        QCOMPARE(window.extractmany(iso, root, members, destnames),
+                 (QStringList{"docs/hostname", "boot/hostname", "hostname", "boot/vlnkern"}));
+        QCOMPARE(readall(root + QStringLiteral("etc/hostname")), QStringLiteral("host"));
+        QCOMPARE(entries(root + QStringLiteral("etc")), QStringList{"hostname"});
+        QVERIFY(entries(root + QStringLiteral("boot/efi")).isEmpty());
+        QCOMPARE(readall(root + QStringLiteral("boot/vlnkern")), QStringLiteral("image's name"));
+        QCOMPARE(window.createdimagedirs, QStringList{"docs"});
+        QVERIFY(answerer.titles.isEmpty());
+    }
+
+    // A symbolic link of the image becomes a link on the target that stays
+    // inside it (one that would lead out is not made, and the members below
+    // its name go into a directory of that name); members written through a
+    // link are recorded where they landed.
+    void imagelinks()
+    {
+        const QString tar = scratch.filePath(QStringLiteral("links.tar"));
+        const auto file = [](const char *name) {
+            return testsupport::ArchiveMember{QLatin1String(name), "member " + QByteArray(name), {}};
+        };
+        const auto link = [](const char *name, const char *target) {
+            return testsupport::ArchiveMember{QLatin1String(name), {}, QLatin1String(target)};
+        };
+        QVERIFY(testsupport::buildtar(tar, {file("dists/bookworm/Release"), link("dists/stable", "bookworm"),
+                                            file("dists/stable/InRelease"), link("abs", "/dists/bookworm"),
+                                            link("out", "../../../etc"), file("out/passwd")}));
+        Drovalinte window;
+        prepare(window);
+        const QString root = work + QStringLiteral("drive/");
+        QVERIFY(QDir().mkpath(root));
+        window.targetdrive = root;
+        const archivelisting listing = window.listarchive(tar);
+        QCOMPARE(window.extractmany(tar, root, listing.files, listing.files.paths),
+                 (QStringList{"dists/bookworm/Release", "dists/stable", "dists/bookworm/InRelease", "abs",
+                              "out/passwd"}));
+        QCOMPARE(placement::linkcontent(root + QStringLiteral("dists/stable")), QStringLiteral("bookworm"));
+        QCOMPARE(placement::linkcontent(root + QStringLiteral("abs")), QStringLiteral("dists/bookworm"));
+        QCOMPARE(readall(root + QStringLiteral("abs/InRelease")), QStringLiteral("member dists/stable/InRelease"));
+        QVERIFY(QFileInfo(root + QStringLiteral("out")).isDir());
+        QVERIFY(!QFileInfo(root + QStringLiteral("out")).isSymLink());
+        QCOMPARE(sorted(entries(root)), (QStringList{"abs", "dists", "out"}));
     }
 
     // Members that would land beside or above the destination are refused on
@@ -404,7 +522,8 @@ private slots:
         Drovalinte window;
         prepare(window, installtype);
         const QString prefix = work + QStringLiteral("one/two/target/");
-        QVERIFY(QDir().mkpath(prefix + QStringLiteral("ok")));
+        QVERIFY(QDir().mkpath(prefix));
+        window.targetdrive = prefix;
         const archivelisting listing = window.listarchive(zip);
         QCOMPARE(listing.files.paths, (QStringList{"../../x", "/abs", "a/../../y", "ok/fine", "ok/../../z"}));
 
@@ -461,54 +580,43 @@ private slots:
         QVERIFY(entries(work).isEmpty());
     }
 
-    // The produced file (7-Zip's own name) is asked about first, then the
-    // wanted one; a No keeps the file and fails the member.
+    // Only the destination is asked about; a file that merely bears 7-Zip's
+    // own name for the member beside it is never touched.  A No keeps the
+    // file and fails the member.
     void overwriteprompts_data()
     {
         QTest::addColumn<bool>("renamed");
-        QTest::addColumn<QList<QMessageBox::StandardButton>>("answers");
-        QTest::addColumn<QStringList>("asked");
+        QTest::addColumn<QMessageBox::StandardButton>("answer");
         QTest::addColumn<bool>("extracted");
-        QTest::addColumn<QString>("producedafter");
+        QTest::addColumn<QString>("besideafter");
         QTest::addColumn<QString>("wantedafter");
         using B = QMessageBox;
         const QString old = QStringLiteral("old");
-        const QString missing = QStringLiteral("<missing>");
         const QString fresh = QStringLiteral("content of @x");
-        QTest::newRow("No to the produced file")
-            << true << QList<B::StandardButton>{B::No} << QStringList{"@x"} << false << old << old;
-        QTest::newRow("Yes, then No to the wanted file")
-            << true << QList<B::StandardButton>{B::Yes, B::No} << QStringList{"@x", "vlnkern"} << false << missing
-            << old;
-        QTest::newRow("Yes to both")
-            << true << QList<B::StandardButton>{B::Yes, B::Yes} << QStringList{"@x", "vlnkern"} << true << missing
-            << fresh;
-        QTest::newRow("same name asks once")
-            << false << QList<B::StandardButton>{B::Yes} << QStringList{"@x"} << true << fresh << fresh;
-        QTest::newRow("same name, No") << false << QList<B::StandardButton>{B::No} << QStringList{"@x"} << false
-                                       << old << old;
+        QTest::newRow("renamed, No") << true << B::No << false << old << old;
+        QTest::newRow("renamed, Yes") << true << B::Yes << true << old << fresh;
+        QTest::newRow("same name, Yes") << false << B::Yes << true << fresh << fresh;
+        QTest::newRow("same name, No") << false << B::No << false << old << old;
     }
 
     void overwriteprompts()
     {
         QFETCH(bool, renamed);
-        QFETCH(QList<QMessageBox::StandardButton>, answers);
-        QFETCH(QStringList, asked);
+        QFETCH(QMessageBox::StandardButton, answer);
         Drovalinte window;
         prepare(window);
-        const QString produced = work + QStringLiteral("@x");
+        const QString beside = work + QStringLiteral("@x");
         const QString wanted = work + (renamed ? QStringLiteral("vlnkern") : QStringLiteral("@x"));
         QVERIFY(testsupport::writetreefile(work, QStringLiteral("@x"), "old"));
         QVERIFY(testsupport::writetreefile(work, QFileInfo(wanted).fileName(), "old"));
-        PromptAnswerer answerer(answers);
+        PromptAnswerer answerer({answer});
 
         QTEST(window.extractone(QStringLiteral("@x"), wanted, specialiso), "extracted");
-        QStringList titles;
-        for (const QString &name : asked)
-            titles.append(QStringLiteral("%1 exists, overwrite?").arg(work + name));
-        QCOMPARE(answerer.titles, titles);
-        QTEST(readall(produced), "producedafter");
+        QCOMPARE(answerer.titles, QStringList{QStringLiteral("%1 exists, overwrite?").arg(wanted)});
+        QTEST(readall(beside), "besideafter");
         QTEST(readall(wanted), "wantedafter");
+        const QStringList left = renamed ? QStringList{"@x", "vlnkern"} : QStringList{"@x"};
+        QCOMPARE(sorted(entries(work)), left);
     }
 
     void yestoallasksnomore()
@@ -534,11 +642,13 @@ private slots:
         QVERIFY(!iso.isEmpty());
         Drovalinte window;
         prepare(window, QStringLiteral("Hard Disk"));
+        window.targetdrive = work;
+        window.targetpath = work;
         const archivelisting listing = window.listarchive(iso);
         QCOMPARE(listing.files.paths, (QStringList{"top/a", "top/boot/grub/c", "top/dir/b"}));
-        const QStringList destnames{"a", "boot/grub/c", "dir/b"};
-        QVERIFY(QDir().mkpath(work + QStringLiteral("dir")));
-        QVERIFY(testsupport::writetreefile(work, QStringLiteral("dir/b"), "old"));
+        // The program's own kernel file may be replaced, after the question.
+        const QStringList destnames{"a", "boot/grub/c", "vlnkern"};
+        QVERIFY(testsupport::writetreefile(work, QStringLiteral("vlnkern"), "old"));
         QStringList seen;
         PromptAnswerer answerer({QMessageBox::Yes});
         answerer.onprompt = [&](QMessageBox *) {
@@ -547,11 +657,11 @@ private slots:
                                QStringLiteral("%1/%2").arg(window.tprogress->value()).arg(window.tprogress->maximum())};
         };
 
-        QCOMPARE(window.extractmany(iso, work, listing.files, destnames), (QStringList{"a", "dir/b"}));
+        QCOMPARE(window.extractmany(iso, work, listing.files, destnames), (QStringList{"a", "vlnkern"}));
         QCOMPARE(seen, (QStringList{"Extracting files, please wait...", "<b>Archive:</b> " + iso,
-                                    "<b>Source:</b> top/dir/b (2 B)", "<b>Destination:</b> " + work + "dir/b",
+                                    "<b>Source:</b> top/dir/b (2 B)", "<b>Destination:</b> " + work + "vlnkern",
                                     "<b>Extracted:</b> 2 of 3 files", "2/3"}));
-        QCOMPARE(readall(work + QStringLiteral("dir/b")), QStringLiteral("bb"));
+        QCOMPARE(readall(work + QStringLiteral("vlnkern")), QStringLiteral("bb"));
         QVERIFY(!QFileInfo::exists(work + QStringLiteral("boot/grub/c")));
         for (QLabel *line : {window.pdesc5, window.pdesc4, window.pdesc3, window.pdesc2, window.pdesc1})
             QVERIFY(line->text().isEmpty());

@@ -212,7 +212,8 @@ void tst_isoextraction::rescueimage()
     QVERIFY(!QFileInfo::exists(t.at("vlnkern")));
     QCOMPARE(QFileInfo(t.at("boot/rescue")).size(), qint64(1100000));
     QStringList files = readlines(t.at("vlnfilel.txt"));
-    QCOMPARE(files.last(), t.at("rescue/rescue.iso"));
+    // Every line is relative to the target, the image copy's too.
+    QCOMPARE(files.last(), QStringLiteral("rescue/rescue.iso"));
     files.removeLast();
     files.sort();
     QCOMPARE(files, (QStringList{"boot/isolinux/isolinux.cfg", "boot/rescue", "boot/rescue.igz"}));

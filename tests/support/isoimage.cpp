@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QRegularExpression>
 
 #include "support/testsupport.h"
@@ -37,6 +39,28 @@ bool truncatedfile(const QString &root, const QString &relativepath, qint64 size
     const QString path = root + QLatin1Char('/') + relativepath;
     QDir().mkpath(QFileInfo(path).absolutePath());
     return run(QStringLiteral("truncate"), {QStringLiteral("-s"), QString::number(size), path}) == 0;
+}
+
+bool buildtar(const QString &path, const QList<ArchiveMember> &members)
+{
+    QJsonArray list;
+    for (const ArchiveMember &member : members)
+        list.append(QJsonArray{member.name, QString::fromLatin1(member.content.toBase64()), member.linktarget});
+    static const QString script = QStringLiteral(
+        "import base64, io, json, sys, tarfile\n"
+        "with tarfile.open(sys.argv[1], 'w') as t:\n"
+        "    for name, content, link in json.load(sys.stdin):\n"
+        "        i = tarfile.TarInfo(name)\n"
+        "        if link:\n"
+        "            i.type = tarfile.SYMTYPE; i.linkname = link; t.addfile(i)\n"
+        "        else:\n"
+        "            data = base64.b64decode(content); i.size = len(data); t.addfile(i, io.BytesIO(data))\n");
+    QString out;
+    if (run(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, path}, &out,
+            QJsonDocument(list).toJson(QJsonDocument::Compact)) == 0)
+        return true;
+    qWarning("tarfile failed: %s", qPrintable(out));
+    return false;
 }
 
 namespace {

@@ -26,6 +26,19 @@ bool writetreefile(const QString &root, const QString &relativepath, const QByte
 // Makes a file of exactly size bytes below root with truncate (sparse).
 bool truncatedfile(const QString &root, const QString &relativepath, qint64 size);
 
+// One member of a test archive: a file with its content, or, with a link
+// target, a symbolic link.  Names stand as given ("a/./b", "a//b" too).
+struct ArchiveMember
+{
+    QString name;
+    QByteArray content;
+    QString linktarget;
+};
+
+// Writes a tar archive of the members, in order (with Python's tarfile);
+// 7-Zip reads it like any image.  Answers false when that fails.
+bool buildtar(const QString &path, const QList<ArchiveMember> &members);
+
 // What xorriso finds in an image: files (and symbolic links) with their
 // sizes, and directories, as paths relative to the image's root.
 struct IsoTree

@@ -64,21 +64,31 @@ int mount(const QStringList &arguments)
     return testsupport::run(QStringLiteral("mount"), arguments);
 }
 
-// Files of a directory tree with their sizes and change times, by relative
-// path; directories end in "/".
-QMap<QString, QString> snapshot(const QString &root)
+// Calls take(relative name, entry) for every entry below root; directories
+// (not links to them) get a final "/" in their names.
+template <typename Take>
+void walktree(const QString &root, Take take)
 {
-    QMap<QString, QString> entries;
     QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         it.next();
         const QFileInfo info = it.fileInfo();
-        const QString name = QDir(root).relativeFilePath(info.filePath()) + (info.isDir() ? "/" : "");
+        const bool isdir = info.isDir() && !info.isSymLink();
+        take(QDir(root).relativeFilePath(info.filePath()) + (isdir ? "/" : ""), info);
+    }
+}
+
+// Files of a directory tree with their sizes and change times, by relative
+// path.
+QMap<QString, QString> snapshot(const QString &root)
+{
+    QMap<QString, QString> entries;
+    walktree(root, [&entries](const QString &name, const QFileInfo &info) {
         entries[name] = info.isDir() ? QString()
                                      : QStringLiteral("%1 %2").arg(info.size()).arg(
                                            info.lastModified().toMSecsSinceEpoch());
-    }
+    });
     return entries;
 }
 
@@ -94,6 +104,22 @@ QStringList changes(const QMap<QString, QString> &before, const QMap<QString, QS
             changed << it.key();
     changed.sort();
     return changed;
+}
+
+// The content of every file below root (links as "-> target"), by
+// relative path.
+QMap<QString, QByteArray> contents(const QString &root)
+{
+    QMap<QString, QByteArray> entries;
+    walktree(root, [&entries](const QString &name, const QFileInfo &info) {
+        if (info.isSymLink())
+            entries[name] = "-> " + QFile::encodeName(info.symLinkTarget());
+        else if (!info.isDir())
+            entries[name] = readfile(info.filePath());
+        else
+            entries[name] = {};
+    });
+    return entries;
 }
 
 // A root for the program: the host's root under an overlay whose upper
@@ -232,17 +258,48 @@ class tst_harddiskinstall : public QObject
         return testsupport::run(QStringLiteral("grub-script-check"), {path});
     }
 
+    // An image (a tar, which 7-Zip reads like any image) whose members try
+    // to reach the host's GRUB files and other files of the host: names
+    // that only differ in their text, and links of its own.
+    QString makehostileimage()
+    {
+        const QString image = work.filePath(QStringLiteral("hostile.tar"));
+        const QByteArray cfg = "default live\nlabel live\n  menu label Live\n  kernel /live/vmlinuz\n"
+                               "  append initrd=/live/initrd.img boot=live\n";
+        const auto link = [](const char *name, const char *target) {
+            return testsupport::ArchiveMember{QLatin1String(name), {}, QLatin1String(target)};
+        };
+        const QList<testsupport::ArchiveMember> members{
+            {"isolinux/isolinux.cfg", cfg, {}},
+            {"live/vmlinuz", QByteArray(1100000, 'k'), {}},
+            {"live/initrd.img", QByteArray(300000, 'i'), {}},
+            {"boot/./grub/grub.cfg", "image grub.cfg", {}},
+            {"boot//grub/custom.cfg", "image custom.cfg", {}},
+            link("b", "boot"),
+            {"b/grub/grub.cfg", "image grub.cfg through b", {}},
+            link("g", "/boot/grub"),
+            {"g/grub.cfg", "image grub.cfg through g", {}},
+            {"etc/hostname", "image hostname", {}},
+            {"docs/readme", "image readme", {}},
+            link("docs/etc", "/etc"),
+            {"docs/etc/hostname", "image hostname through a link", {}},
+            {"docs/etc/newfile", "image file through a link", {}},
+        };
+        return testsupport::buildtar(image, members) ? image : QString();
+    }
+
 private slots:
     void initTestCase();
     void bootonroot();
     void bootpartitionwithoutlegacy();
+    void hostilemembers();
     void nokernelisfailure();
 };
 
 void tst_harddiskinstall::initTestCase()
 {
-    if (QStandardPaths::findExecutable(QStringLiteral("grub-script-check")).isEmpty())
-        QSKIP("grub-script-check (package grub-common) is not installed");
+    QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("grub-script-check")).isEmpty(),
+             "grub-script-check (package grub-common; scripts/setup.sh --tests) is missing");
     QVERIFY(makeimage());
 }
 
@@ -349,6 +406,65 @@ void tst_harddiskinstall::bootpartitionwithoutlegacy()
                                       "isolinux/isolinux.cfg", "live/", "live/filesystem.squashfs",
                                       "live/initrd.img",       "live/vmlinuz"};
     QCOMPARE(changes(before, snapshot(root.upper)), expectedchanges);
+}
+
+// Members that try to reach the host's GRUB files or other host files: the
+// host's grub.cfg and /etc/hostname stay byte for byte, its grub.cfg.bak is
+// a copy of its own grub.cfg, nothing outside /boot, the image's new
+// directories and the program's own files changes, and the uninstall
+// leaves the host as it was before the install.
+void tst_harddiskinstall::hostilemembers()
+{
+    const QString image = makehostileimage();
+    QVERIFY(!image.isEmpty());
+    hostroot root(true);
+    QVERIFY(root.ready);
+    QVERIFY(writefile(root.at("/boot/grub/grub.cfg"), debiangrubcfg));
+    const QByteArray hostname = readfile(root.at("/etc/hostname"));
+    const QMap<QString, QString> before = snapshot(root.upper);
+    const QMap<QString, QByteArray> bootbefore = contents(root.at("/boot"));
+
+    int status = -1;
+    const QString out = install(root, &status, image);
+    QVERIFY2(out.contains(QLatin1String("exitstatus:success")), qPrintable(out));
+    QCOMPARE(status, 0);
+    // Each member kept off is named on standard error.  The link into the
+    // GRUB directory is not made, so what the image puts below its name goes
+    // into a directory of the image's.
+    for (const char *skipped : {"boot/./grub/grub.cfg", "boot//grub/custom.cfg", "b/grub/grub.cfg", "g",
+                                "etc/hostname", "docs/etc/hostname", "docs/etc/newfile"})
+        QVERIFY2(out.contains(QStringLiteral("Skipped %1 (").arg(QLatin1String(skipped))), skipped);
+
+    QVERIFY(readfile(root.at("/boot/grub/grub.cfg")).startsWith(debiangrubcfg.left(40)));
+    QCOMPARE(readfile(root.at("/boot/grub/grub.cfg.bak")), debiangrubcfg);
+    QCOMPARE(QDir(root.at("/boot/grub")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             (QStringList{"grub.cfg", "grub.cfg.bak"}));
+    QCOMPARE(readfile(root.at("/etc/hostname")), hostname);
+    QCOMPARE(grubscriptcheck(root.at("/boot/grub/grub.cfg")), 0);
+
+    // /boot is a file system of its own: only the program's files are new.
+    QStringList bootnow = contents(root.at("/boot")).keys();
+    QCOMPARE(bootnow, (QStringList{"grub/", "grub/grub.cfg", "grub/grub.cfg.bak", "vlnfilel.txt", "vlninit",
+                                   "vlnkern", "vlnpathl.txt"}));
+    const QStringList expectedchanges{"b",           "docs/",  "docs/etc",  "docs/readme", "etc/",
+                                      "etc/xdg/",    "etc/xdg/Drovalinte.conf", "g/", "g/grub.cfg",
+                                      "isolinux/",   "isolinux/isolinux.cfg",   "live/", "live/initrd.img",
+                                      "live/vmlinuz"};
+    QCOMPARE(changes(before, snapshot(root.upper)), expectedchanges);
+    QCOMPARE(QFile::symLinkTarget(root.at("/b")), root.at("/boot"));
+    QStringList listed = QString::fromLatin1(readfile(root.at("/boot/vlnfilel.txt"))).split('\n', Qt::SkipEmptyParts);
+    listed.sort();
+    QCOMPARE(listed, (QStringList{"b", "docs/etc", "docs/readme", "g/grub.cfg", "isolinux/isolinux.cfg",
+                                  "live/initrd.img", "live/vmlinuz"}));
+
+    QString out2;
+    QCOMPARE(root.runinside(QStringLiteral(UNINSTALLPROBE), {"/"}, &out2), 0);
+    QVERIFY2(out2.contains(QLatin1String("box:Uninstallation Complete")), qPrintable(out2));
+    QCOMPARE(contents(root.at("/boot")), bootbefore);
+    QCOMPARE(readfile(root.at("/etc/hostname")), hostname);
+    // Only the emptied settings file of the record is left.
+    QCOMPARE(changes(before, snapshot(root.upper)), (QStringList{"etc/", "etc/xdg/", "etc/xdg/Drovalinte.conf"}));
+    QVERIFY(!readfile(root.at("/etc/xdg/Drovalinte.conf")).contains("Location"));
 }
 
 void tst_harddiskinstall::nokernelisfailure()

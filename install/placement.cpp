@@ -1,0 +1,149 @@
+#include "install/placement.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace placement {
+
+QString normalisedname(const QString &name)
+{
+    if (name.startsWith(QLatin1Char('/')))
+        return {};
+    QStringList parts;
+    for (const QString &part : name.split(QLatin1Char('/'))) {
+        if (part == QLatin1String(".."))
+            return {};
+        if (!part.isEmpty() && part != QLatin1String("."))
+            parts << part;
+    }
+    return parts.join(QLatin1Char('/'));
+}
+
+bool liesin(const QString &path, const QString &dir)
+{
+    if (dir == QLatin1String("/"))
+        return path.startsWith(QLatin1Char('/'));
+    return path == dir || path.startsWith(dir + QLatin1Char('/'));
+}
+
+QString joined(const QString &dir, const QString &name)
+{
+    return dir.endsWith(QLatin1Char('/')) ? dir + name : dir + QLatin1Char('/') + name;
+}
+
+verdict judge(const rules &r, const QString &dir, const QString &name, bool exists)
+{
+    const QString path = joined(dir, name);
+    if (!liesin(dir, r.root) || !liesin(path, r.root) || path == r.root)
+        return verdict::outside;
+    for (const QString &f : r.forbidden)
+        if (liesin(path, f))
+            return verdict::forbidden;
+    if (!r.harddisk)
+        return exists ? verdict::ask : verdict::write;
+    if (exists)
+        return r.ownfiles.contains(path) ? verdict::ask : verdict::existing;
+    return r.owneddirs.contains(dir) ? verdict::write : verdict::notowned;
+}
+
+QString reason(verdict v)
+{
+    const char *text = "";
+    switch (v) {
+    case verdict::outside:
+        text = QT_TRANSLATE_NOOP("Drovalinte", "it would lie outside the target");
+        break;
+    case verdict::forbidden:
+        text = QT_TRANSLATE_NOOP("Drovalinte", "it would lie in the host's GRUB directory");
+        break;
+    case verdict::notowned:
+        text = QT_TRANSLATE_NOOP("Drovalinte", "it would lie in a directory of the host's own");
+        break;
+    case verdict::existing:
+        text = QT_TRANSLATE_NOOP("Drovalinte", "a file of the host's own is there");
+        break;
+    case verdict::write:
+    case verdict::ask:
+        break;
+    }
+    return QCoreApplication::translate("Drovalinte", text);
+}
+
+QString linktext(const QString &written, const QString &stagingdir, const QString &linkdir, const QString &root)
+{
+    if (written.isEmpty())
+        return {};
+    if (!written.startsWith(QLatin1Char('/'))) {
+        const QString place = QDir::cleanPath(joined(linkdir, written));
+        return liesin(place, root) ? written : QString();
+    }
+    QString fromroot = written;
+    if (liesin(written, stagingdir))
+        fromroot = written.mid(stagingdir.size());
+    const QString place = QDir::cleanPath(joined(root, fromroot.mid(1)));
+    if (!liesin(place, root))
+        return {};
+    const QString relative = QDir::cleanPath(QDir(linkdir).relativeFilePath(place));
+    return relative.isEmpty() ? QStringLiteral(".") : relative;
+}
+
+QString resolveddir(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.isDir() ? info.canonicalFilePath() : QString();
+}
+
+QString resolvedpath(const QString &path)
+{
+    QString existing = QDir::cleanPath(path);
+    QStringList rest;
+    while (!QFileInfo::exists(existing) && existing != QLatin1String("/")) {
+        rest.prepend(QFileInfo(existing).fileName());
+        existing = QFileInfo(existing).absolutePath();
+    }
+    QString resolved = QFileInfo(existing).canonicalFilePath();
+    for (const QString &part : rest)
+        resolved = joined(resolved, part);
+    return resolved;
+}
+
+QString resolvedentry(const QString &path)
+{
+    const QFileInfo info(QDir::cleanPath(path));
+    return joined(resolvedpath(info.absolutePath()), info.fileName());
+}
+
+bool entryexists(const QString &path)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+}
+
+QString linkcontent(const QString &path)
+{
+    QByteArray buffer(4096, '\0');
+    const ssize_t length = ::readlink(QFile::encodeName(path).constData(), buffer.data(), size_t(buffer.size()));
+    return length > 0 && length < buffer.size() ? QFile::decodeName(buffer.left(length)) : QString();
+}
+
+bool movenoreplace(const QString &from, const QString &to)
+{
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray destination = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, destination.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    // A file system without the flag: the name is tested, then taken.
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    return !entryexists(to) && std::rename(source.constData(), destination.constData()) == 0;
+}
+
+} // namespace placement
