@@ -51,6 +51,17 @@ QStringList itemdatasources(int n)
     return sources;
 }
 
+QString formatsource(int n)
+{
+    return QStringLiteral("distro%1format-iso").arg(n);
+}
+
+QString addresssource(int n)
+{
+    return QStringLiteral("http://distro") + QString::number(n)
+           + QStringLiteral(".example.com/distro-release-%1/distro-architecture%2.iso");
+}
+
 QString entryname(int n)
 {
     return translated(namesource(n));

@@ -24,6 +24,14 @@ QString translated(const QString &source);
 QString namesource(int n);
 QStringList itemdatasources(int n);
 
+// The source texts that give custom entry n's download: its image format
+// ("distroNformat-iso"; a translation holding "img" makes it a disk image
+// booted through memdisk) and the template of its address, %1 standing for
+// the chosen version and %2 for the architecture word.  Untranslated, the
+// template names a placeholder host of entry n's own.
+QString formatsource(int n);
+QString addresssource(int n);
+
 // The translated name and item data of entry n.
 QString entryname(int n);
 QStringList entrydata(int n);

@@ -10,7 +10,6 @@ endforeach()
 
 # Catalogues are built at test time from .ts texts the test writes.
 target_compile_definitions(tst_startup PRIVATE
-  LRELEASE_BINARY="$<TARGET_FILE:Qt6::lrelease>"
   RCC_BINARY="$<TARGET_FILE:Qt6::rcc>")
 
 # A picture of the window as a desktop shows it, under Xvfb.

@@ -21,38 +21,8 @@ using startup::Language;
 
 namespace {
 
-struct Message
-{
-    QString context;
-    QString source;
-    QString translation;
-};
-
-QString xmlescaped(const QString &text)
-{
-    return text.toHtmlEscaped();
-}
-
-// Compiles the messages into a catalogue at qmpath.
-bool makecatalogue(const QString &qmpath, const QList<Message> &messages)
-{
-    QString ts = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE TS>\n"
-                                "<TS version=\"2.1\" language=\"de\">\n");
-    for (const Message &m : messages) {
-        ts += QStringLiteral("<context><name>%1</name><message><source>%2</source>"
-                             "<translation>%3</translation></message></context>\n")
-                  .arg(xmlescaped(m.context), xmlescaped(m.source), xmlescaped(m.translation));
-    }
-    ts += QStringLiteral("</TS>\n");
-    const QString tspath = qmpath + QLatin1String(".ts");
-    QFile file(tspath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(ts.toUtf8()) < 0)
-        return false;
-    file.close();
-    return testsupport::run(QStringLiteral(LRELEASE_BINARY), {QStringLiteral("-silent"), tspath,
-                                                              QStringLiteral("-qm"), qmpath}) == 0
-           && QFile::exists(qmpath);
-}
+using Message = testsupport::message;
+using testsupport::makecatalogue;
 
 // A resource file holding one file under the resource root.
 bool makeresource(const QString &rccpath, const QString &file, const QString &alias)

@@ -83,4 +83,36 @@ QString drovalinteBinary()
     return QStringLiteral(DROVALINTE_BINARY);
 }
 
+namespace {
+
+// Text as XML character data; line ends and tabs as character references,
+// which the XML reader would otherwise normalise.
+QString xmltext(const QString &text)
+{
+    QString escaped = text.toHtmlEscaped();
+    escaped.replace(QLatin1Char('\r'), QLatin1String("&#13;"));
+    escaped.replace(QLatin1Char('\n'), QLatin1String("&#10;"));
+    escaped.replace(QLatin1Char('\t'), QLatin1String("&#9;"));
+    return escaped;
+}
+
+} // namespace
+
+bool makecatalogue(const QString &qmpath, const QList<message> &messages)
+{
+    QString ts = QStringLiteral("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<!DOCTYPE TS>\n"
+                                "<TS version=\"2.1\" language=\"de\">\n");
+    for (const message &m : messages) {
+        ts += QStringLiteral("<context><name>%1</name><message><source>%2</source>"
+                             "<translation>%3</translation></message></context>\n")
+                  .arg(xmltext(m.context), xmltext(m.source), xmltext(m.translation));
+    }
+    ts += QStringLiteral("</TS>\n");
+    const QString tspath = qmpath + QLatin1String(".ts");
+    if (!writefile(tspath, ts.toUtf8()))
+        return false;
+    return run(QStringLiteral(LRELEASE_BINARY), {QStringLiteral("-silent"), tspath, QStringLiteral("-qm"), qmpath}) == 0
+           && QFile::exists(qmpath);
+}
+
 } // namespace testsupport

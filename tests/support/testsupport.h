@@ -32,6 +32,18 @@ QByteArray readfile(const QString &path);
 // Mounts a tmpfs of the given size (e.g. "4m") on dir, creating dir.
 bool mountTmpfs(const QString &dir, const QString &size = QStringLiteral("64m"));
 
+// One translation of a catalogue.
+struct message
+{
+    QString context;
+    QString source;
+    QString translation;
+};
+
+// Compiles the messages into a translation catalogue (.qm) at qmpath with
+// lrelease.  Line feeds, carriage returns and tabs are kept.
+bool makecatalogue(const QString &qmpath, const QList<message> &messages);
+
 // Path of the program under test, built beside the tests.
 QString drovalinteBinary();
 
