@@ -7,7 +7,9 @@
 #   BOOTDIR  made by boot-prepare.sh (guest/ and images/)
 #   CASE     fat-menu | ext4-menu | fat-native | ext4-native | floppy-memdisk | fat-kernel |
 #            fat-installer-fails (the syslinux installer cannot run: the run
-#            must say so instead of reporting success)
+#            must say so instead of reporting success) |
+#            recipe-memdisk (a catalogue entry whose floppy image comes from
+#            its recipe's own address, served in the guest)
 set -uo pipefail
 bootdir=$(realpath "$1")
 case=$2
@@ -48,6 +50,15 @@ fat-kernel)
             "cfgfile=$bootdir/images/manual.cfg")
     menu=("Drovalinte" "Default"); keys=(ret)
     booted="DROVALINTE-BOOTED marker=manual" ;;
+recipe-memdisk)
+    # FreeDOS's recipe downloads its floppy image from the real host name,
+    # which the download tests' servers answer on the guest's own loopback.
+    fs=vfat; source=(method=distribution distribution=FreeDOS version=1.0)
+    served=/tmp/servers/www/hosts/www.ibiblio.org/pub/micro/pc-stuff/freedos/files/distributions/1.0
+    prepare="ip link set lo up && bash $here/../fixtures/mirrorservers.sh start /tmp/servers www.ibiblio.org \
+        && mkdir -p $served && cp $bootdir/images/floppy.img $served/fdboot.img"
+    menu=("Drovalinte" "Default"); keys=(ret)
+    booted="DROVALINTE-FLOPPY-BOOTED" ;;
 fat-installer-fails)
     fs=vfat; source=(method=diskimage "isofile=$bootdir/images/menu.iso")
     # The installer copies its files with mtools; without mcopy it fails.
