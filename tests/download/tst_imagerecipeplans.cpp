@@ -7,10 +7,10 @@
 #include <QtTest>
 
 #include "app/customcatalogue.h"
-#include "download/installrun.h"
 #include "download/mirrorsearch.h"
 #include "download/recipehosts.h"
 #include "download/recipes.h"
+#include "support/installruns.h"
 #include "support/testsupport.h"
 
 namespace {
@@ -18,19 +18,7 @@ namespace {
 using recipes::recipekind;
 using recipes::recipeplan;
 
-// The recipe words of a version as the install run splits it.
-recipes::recipewords wordsof(const QString &version)
-{
-    const installrun::versionflags flags = installrun::splitversion(version);
-    recipes::recipewords words;
-    words.chosenversion = flags.version;
-    words.versionkey = installrun::versionkeyof(flags.version);
-    words.want64bit = flags.x64;
-    words.wantlive = flags.live;
-    words.wantnetinstall = flags.netinstall;
-    words.wanthdmedia = flags.hdmedia;
-    return words;
-}
+using testsupport::recipewordsof;
 
 QString http(const char *host, const char *path)
 {
@@ -147,7 +135,7 @@ void tst_imagerecipeplans::plans()
     QFETCH(QString, distribution);
     QFETCH(QString, version);
     QFETCH(recipeplan, expected);
-    const QList<recipeplan> plans = recipes::plansfor(distribution, wordsof(version));
+    const QList<recipeplan> plans = recipes::plansfor(distribution, recipewordsof(version));
     QCOMPARE(plans.size(), 1);
     QCOMPARE(recipes::describe(plans.first()), recipes::describe(expected));
     QVERIFY(plans.first() == expected);
@@ -168,7 +156,7 @@ void tst_imagerecipeplans::frugalwaresearch()
     QFETCH(QString, version);
     QFETCH(QString, arch);
     QFETCH(QString, release);
-    const QList<recipeplan> plans = recipes::plansfor(QStringLiteral("Frugalware"), wordsof(version));
+    const QList<recipeplan> plans = recipes::plansfor(QStringLiteral("Frugalware"), recipewordsof(version));
     QCOMPARE(plans.size(), 1);
     const recipeplan &plan = plans.first();
     QCOMPARE(plan.kind, recipekind::kernelsearch);
@@ -276,7 +264,7 @@ void tst_imagerecipeplans::customplans()
     QVERIFY(customcatalogue::iscustombuild());
 
     QStringList got;
-    const QList<recipeplan> plans = recipes::customplans(chosen, wordsof(version));
+    const QList<recipeplan> plans = recipes::customplans(chosen, recipewordsof(version));
     for (const recipeplan &plan : plans) {
         QVERIFY(plan.kind == recipekind::image || plan.kind == recipekind::memdisk);
         QCOMPARE(plan.minbytes, recipes::minimumdownload);
@@ -286,7 +274,7 @@ void tst_imagerecipeplans::customplans()
     QCoreApplication::removeTranslator(&translator);
     QCOMPARE(got, expected);
     // The catalogue's chain runs no recipe for a custom name.
-    QVERIFY(recipes::plansfor(chosen, wordsof(version)).isEmpty());
+    QVERIFY(recipes::plansfor(chosen, recipewordsof(version)).isEmpty());
 }
 
 DROVALINTE_TEST_MAIN(tst_imagerecipeplans, 0)

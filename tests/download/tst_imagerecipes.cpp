@@ -17,9 +17,9 @@
 
 #include "app/customcatalogue.h"
 #include "app/drovalinte.h"
-#include "download/installrun.h"
 #include "download/recipes.h"
 #include "download/transfer.h"
+#include "support/installruns.h"
 #include "support/isoimage.h"
 #include "support/testsupport.h"
 
@@ -45,17 +45,10 @@ QString servedfile(const QString &url)
     return www(parsed.host(), parsed.path());
 }
 
-// The address of the only plan of a catalogue recipe.
+// The only plan of a catalogue recipe.
 recipes::recipeplan planof(const QString &distribution, const QString &version)
 {
-    const installrun::versionflags flags = installrun::splitversion(version);
-    recipes::recipewords words;
-    words.chosenversion = flags.version;
-    words.versionkey = installrun::versionkeyof(flags.version);
-    words.want64bit = flags.x64;
-    words.wantlive = flags.live;
-    const QList<recipes::recipeplan> plans = recipes::plansfor(distribution, words);
-    return plans.value(0);
+    return recipes::plansfor(distribution, testsupport::recipewordsof(version)).value(0);
 }
 
 QStringList hostsof(const recipes::recipeplan &plan)
@@ -107,32 +100,14 @@ class tst_imagerecipes : public QObject
 
     QByteArray imagebytes;  // the ISO that the image recipes serve
 
-    // A window whose install type is neither of the two, so the run lays
-    // the files out in a plain directory and stops short of any boot loader.
-    struct run
+    // A run of a catalogue entry into a plain directory.
+    struct run : testsupport::directoryrun
     {
-        QTemporaryDir target{work + QStringLiteral("/run-XXXXXX")};
-        Drovalinte window;
-        QString root;
-
-        run(const QString &distribution, const QString &version)
+        run(const QString &distribution, const QString &version) : directoryrun(work + QStringLiteral("/run-XXXXXX"))
         {
-            root = target.path() + QStringLiteral("/");
-            Drovalinte &w = window;
-            QDir().mkpath(root + QStringLiteral("tmp"));
-            w.tempdir = root + QStringLiteral("tmp/");
-            w.archivertool = QStringLiteral("/usr/bin/7z");
-            w.overwriteeverything = true;
-            w.typeselect->addItem(QStringLiteral("Directory"));
-            w.driveselect->addItem(root + QStringLiteral("drive/"));
-            w.distroselect->addItem(distribution);
-            w.dverselect->addItem(version);
-            w.radioDistro->setChecked(true);
-        }
-        QString at(const QString &name) const { return root + QStringLiteral("drive/") + name; }
-        bool reachedbootloader() const
-        {
-            return window.sdesc3->text() == QStringLiteral("3. Installing Bootloader (Done)");
+            window.distroselect->addItem(distribution);
+            window.dverselect->addItem(version);
+            window.radioDistro->setChecked(true);
         }
     };
 

@@ -10,6 +10,7 @@
 #include <QtTest>
 
 #include "app/drovalinte.h"
+#include "support/installruns.h"
 #include "support/isoimage.h"
 #include "support/testsupport.h"
 
@@ -27,28 +28,14 @@ class tst_remotesources : public QObject
     QString served;
     QProcess server;
 
-    // A window whose install type is neither of the two, so the run lays the
-    // files out in a plain directory and stops short of any boot loader.
-    struct run
+    // A run into a plain directory, with both disk-image types listed.
+    struct run : testsupport::directoryrun
     {
-        QTemporaryDir target;
-        Drovalinte window;
-        QString root;
-
         run()
         {
-            root = target.path() + QStringLiteral("/");
-            Drovalinte &w = window;
-            QDir().mkpath(root + QStringLiteral("tmp"));
-            w.tempdir = root + QStringLiteral("tmp/");
-            w.archivertool = QStringLiteral("/usr/bin/7z");
-            w.overwriteeverything = true;
-            w.typeselect->addItem(QStringLiteral("Directory"));
-            w.driveselect->addItem(root + QStringLiteral("drive/"));
-            w.diskimagetypeselect->clear();
-            w.diskimagetypeselect->addItems({Drovalinte::tr("ISO"), Drovalinte::tr("Floppy")});
+            window.diskimagetypeselect->clear();
+            window.diskimagetypeselect->addItems({Drovalinte::tr("ISO"), Drovalinte::tr("Floppy")});
         }
-        QString at(const QString &name) const { return root + QStringLiteral("drive/") + name; }
     };
 
 private slots:
