@@ -139,6 +139,10 @@ void tst_imagerecipeplans::plans()
     QCOMPARE(plans.size(), 1);
     QCOMPARE(recipes::describe(plans.first()), recipes::describe(expected));
     QVERIFY(plans.first() == expected);
+    // The version's suffix asks for the 64-bit build; the address has no
+    // word for it.
+    if (distribution == QLatin1String("3CX"))
+        QVERIFY(recipewordsof(version).want64bit);
 }
 
 void tst_imagerecipeplans::frugalwaresearch_data()

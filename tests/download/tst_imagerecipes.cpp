@@ -21,6 +21,7 @@
 #include "download/transfer.h"
 #include "support/installruns.h"
 #include "support/isoimage.h"
+#include "support/promptanswerer.h"
 #include "support/testsupport.h"
 
 namespace {
@@ -142,6 +143,7 @@ private slots:
     void imagerecipeoverftp();
     void memdiskrecipe_data();
     void memdiskrecipe();
+    void memdiskloaderkept();
     void kernelrecipewithfailedkernel();
     void frugalwaresearch();
     void testingdownload_data();
@@ -274,6 +276,22 @@ void tst_imagerecipes::memdiskrecipe()
     QVERIFY(r.window.kernelopts.isEmpty());
     QVERIFY(!QFileInfo::exists(r.window.downloadediso));
     QCOMPARE(r.reachedbootloader(), succeeds);
+}
+
+// "No" to both overwrite questions for a kernel file already there (at the
+// run's start and before the loader is written): it stays, and the image
+// is still downloaded.
+void tst_imagerecipes::memdiskloaderkept()
+{
+    run r(QStringLiteral("FreeDOS"), QStringLiteral("1.0"));
+    r.window.overwriteeverything = false;
+    QVERIFY(writefile(r.at("vlnkern"), "a kernel of the user's"));
+    testsupport::PromptAnswerer answerer({QMessageBox::No, QMessageBox::No});
+    r.window.gatherbootfiles();
+    QCOMPARE(answerer.titles.size(), 2);
+    QVERIFY(!r.window.fetchfailed);
+    QCOMPARE(readfile(r.at("vlnkern")), QByteArray("a kernel of the user's"));
+    QCOMPARE(readfile(r.at("vlninit")), memdiskimage);
 }
 
 void tst_imagerecipes::kernelrecipewithfailedkernel()
