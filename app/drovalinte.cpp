@@ -2,12 +2,13 @@
 // other subsystem (file choosers, radio selection, closing).
 #include "app/drovalinte.h"
 #include "app/filechoice.h"
+#include "app/prompts.h"
+#include "app/runend.h"
 
+#include <QCloseEvent>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-
-#include <cstdlib>
 
 namespace filechoice {
 
@@ -105,5 +106,30 @@ void Drovalinte::on_fexitbutton_clicked()
 
 void Drovalinte::killApplication()
 {
-    std::exit(0);
+    runend::endprocess(nullptr, 0);
+}
+
+void Drovalinte::stoprun(int windowstatus)
+{
+    const bool unattended = prompts::unattended();
+    runend::endprocess(unattended || quitwhendone ? runend::failed : nullptr, unattended ? 1 : windowstatus);
+}
+
+void Drovalinte::closeEvent(QCloseEvent *event)
+{
+    if (!installrunning) {
+        event->accept();
+        return;
+    }
+    // Nobody closes the window of an unattended run; should it be closed all
+    // the same, the install goes on.
+    const QMessageBox::StandardButton answer = prompts::ask(
+        {QMessageBox::Warning, tr("Stop the installation?"),
+         tr("The installation is still running. Stop it now? The drive will not be bootable."),
+         QMessageBox::Yes | QMessageBox::No, QMessageBox::No, Qt::AutoText, this});
+    if (answer != QMessageBox::Yes) {
+        event->ignore();
+        return;
+    }
+    stoprun(1);
 }

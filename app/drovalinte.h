@@ -28,6 +28,11 @@ struct recipewords;
 // The key=value pairs of the command line, in command-line order.
 using OptionPairs = QList<QPair<QString, QString>>;
 
+// Where an install goes.  Each item of the form's type box holds one as its
+// data (as an int); the item texts are only what the box shows.  none: the
+// box holds no item with a type.
+enum class installkind { none, harddisk, usb };
+
 class Drovalinte : public QWidget, public Ui::Drovalinteui
 {
     Q_OBJECT
@@ -47,6 +52,11 @@ private slots:
     void on_CfgFileSelector_clicked();
     void on_cancelbutton_clicked();
     void on_fexitbutton_clicked();
+
+protected:
+    // While an install runs, asks whether to stop it; stopping ends the
+    // running tool and then the program, with a failure status.
+    void closeEvent(class QCloseEvent *event) override;
 
 public slots:
     void dlprogressupdate(int dlbytes, int maxbytes);
@@ -82,7 +92,7 @@ public:
     QStringList nativecfgpaths;
     QString targetdrive;
     QString targetpath;
-    QString installtype;
+    installkind installtype = installkind::none;
     QString targetpartition;
     QString targetdisk;
     QString rootidentifier;
@@ -113,6 +123,8 @@ public:
     QString mlabeltool;
     QString e2labeltool;
     bool targetisext = false;
+    bool installrunning = false;  // from the install run's start to its result page
+    QStringList keptfiles;        // existing files a person chose to keep
 
     // ---- operations, grouped by the file that defines them --------------
     // Each group is owned by its file; add a declaration to your own group.
@@ -129,6 +141,15 @@ public:
     void hidedistrosource();
     void hidecustomsource();
     [[noreturn]] void printlistandexit(class QComboBox *box, int first);
+    // The install type of the type box's current item, and the choice of the
+    // item that holds a type.
+    installkind selectedinstallkind() const;
+    void selectinstallkind(installkind kind);
+
+    // app/drovalinte.cpp: the run stops before its end, because an unattended
+    // run's answer stops it (status 1) or the person chose to (windowstatus);
+    // a run that reports status lines prints "exitstatus:failed".
+    [[noreturn]] void stoprun(int windowstatus);
 
     // app/validation.cpp: the OK button's checks
     // Runs the checks in order; at the first that fails shows its box and
@@ -140,8 +161,9 @@ public:
     void makestepcurrent(QLabel *step);
     void markstepdone(QLabel *step);
     void markstepdonedirectly(QLabel *step);
-    void copywithprogress(const QString &sourcepath, const QString &destpath);
-    void runcopythread(class copyfileT &copier);
+    // Both answer whether the whole file was copied.
+    bool copywithprogress(const QString &sourcepath, const QString &destpath);
+    bool runcopythread(class copyfileT &copier);
     bool askoverwrite(const QString &filepath);
     void lowspacecheck(const QString &dirpath);
     void askoutofspace(const QString &dirpath);
@@ -155,10 +177,12 @@ public:
     // app/fileroutines.h)
     void deletefileobj(class QFile &file);
     void deletefilepath(const QString &filepath);
-    void writeresource(const QString &resourcename, const QString &targetpath);
-    void rewritefilelines(const QString &filepath, const class QRegularExpression &pattern,
+    // These answer whether the file now holds what was asked for
+    // (writeresource: also when a person chose to keep the existing file).
+    bool writeresource(const QString &resourcename, const QString &targetpath);
+    bool rewritefilelines(const QString &filepath, const class QRegularExpression &pattern,
                           const QString &replacement);
-    void savetextfile(const QString &text, const QString &filepath);
+    bool savetextfile(const QString &text, const QString &filepath);
     QStringList createsubdirs(const QString &parentdir, const QStringList &names);
 
     // app/catalogue.cpp: the distribution catalogue
@@ -179,8 +203,12 @@ public:
     void reloaddrivecombo();
 
     // install/archive.cpp: listing and extracting images with 7-Zip
-    archivelisting listarchive(const QString &imagepath);
+    // An image 7-Zip cannot read lists as empty; failure then says why.
+    archivelisting listarchive(const QString &imagepath, QString *failure = nullptr);
+    // False when the member was not written: refused, kept by a person's
+    // choice, or failed, and then extractfailure says why.
     bool extractone(const QString &member, const QString &destfile, const QString &imagepath);
+    QString extractfailure;
     QStringList extractmany(const QString &imagepath, const QString &destprefix,
                             const sizedfilelist &sources, const QStringList &destnames);
     // What a write below root may touch: on a hard disk nothing in the GRUB
@@ -276,13 +304,15 @@ public:
     // reason is then in usbinstallfailure.
     bool installtousb();
     QString usbinstallfailure;
-    bool runbootloaderinstaller();  // true when the installer exited with 0
+    // Empty when the installer succeeded, else what went wrong.
+    QString runbootloaderinstaller();
     bool hasbootloaderinstalled();
     bool setbootflag();
     bool writebootcode();
-    void writemenumodules(const QString &dir);
-    void writegeneratedmenu();
-    void adaptnativeconfig();
+    // These answer whether every file they write was written.
+    bool writemenumodules(const QString &dir);
+    bool writegeneratedmenu();
+    bool adaptnativeconfig();
     void linkextlinuxdir(const QString &dir);
 
     // install/harddisk.cpp: hard-disk GRUB entries and the finishing step
@@ -312,7 +342,12 @@ public:
     void manualsource();
     void distributionsource();
     void installruntail();
-    void fetchorcopy(const QString &path, const QString &destination);
+    // Downloads or copies a boot file; false when it did not arrive (a failed
+    // download has shown its page already).
+    bool fetchorcopy(const QString &path, const QString &destination);
+    // The main entry boots its kernel alone: no initrd, as a kernel-only
+    // recipe leaves it.
+    void dropinitrd();
     QString versionkey;     // chosen version without flag suffixes, lower-cased
     QString archword;       // architecture word of a recipe, set by the recipe
     QString downloadediso;  // temporary file that receives a downloaded ISO image

@@ -1,9 +1,141 @@
 #include "app/external.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QProcess>
 
+#include <array>
+#include <atomic>
+
+namespace external {
+
 namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int workkinds = int(toolwork::sync) + 1;
+
+// In the order of toolwork.  A lookup or a query answers within seconds; an
+// installer writes a few files; a listing reads a whole image's directory;
+// one member of an image, a persistence file or the final sync may have to
+// wait for gigabytes to reach a slow stick.
+std::array<std::atomic<qint64>, workkinds> &limits()
+{
+    static std::array<std::atomic<qint64>, workkinds> table{
+        qint64(std::chrono::milliseconds(20s).count()),  // lookup
+        qint64(std::chrono::milliseconds(60s).count()),  // query
+        qint64(std::chrono::milliseconds(120s).count()), // change
+        qint64(std::chrono::milliseconds(300s).count()), // bootloader
+        qint64(std::chrono::milliseconds(600s).count()), // listing
+        qint64(std::chrono::milliseconds(3h).count()),   // extraction
+        qint64(std::chrono::milliseconds(1h).count()),   // format
+        qint64(std::chrono::milliseconds(1h).count()),   // sync
+    };
+    return table;
+}
+
+// The tools that run now, and whether the program is ending.
+std::atomic<int> runningtools{0};
+std::atomic<bool> stopping{false};
+
+// How often a waiting worker looks at the clock and at the stop request.
+constexpr int pollms = 50;
+// How long a tool asked to end (SIGTERM) gets before it is killed.
+constexpr int graceperiodms = 2000;
+
+QString translated(const char *text)
+{
+    return QCoreApplication::translate("Drovalinte", text);
+}
+
+// Asks the process to end, then kills it when it does not.
+void endprocess(QProcess &process)
+{
+    process.terminate();
+    if (!process.waitForFinished(graceperiodms)) {
+        process.kill();
+        process.waitForFinished(5 * graceperiodms);
+    }
+}
+
+QString lastline(const QString &text)
+{
+    const QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
+        const QString line = it->trimmed();
+        if (!line.isEmpty())
+            return line;
+    }
+    return {};
+}
+
+} // namespace
+
+std::chrono::milliseconds timelimit(toolwork work)
+{
+    return std::chrono::milliseconds(limits()[size_t(work)].load());
+}
+
+void settimelimit(toolwork work, std::chrono::milliseconds limit)
+{
+    limits()[size_t(work)].store(limit.count());
+}
+
+QString toolresult::failure() const
+{
+    const QString name = QFileInfo(program).fileName();
+    QString what;
+    switch (end) {
+    case toolend::exited:
+        if (exitcode == 0)
+            return {};
+        what = translated("%1 ended with status %2").arg(name).arg(exitcode);
+        break;
+    case toolend::notstarted: what = translated("%1 could not be started").arg(name); break;
+    case toolend::crashed: what = translated("%1 crashed").arg(name); break;
+    case toolend::timedout:
+        what = translated("%1 was stopped after %2 s, its time limit")
+                   .arg(name, QString::number(double(limit.count()) / 1000.0));
+        break;
+    case toolend::stopped: what = translated("%1 was stopped").arg(name); break;
+    }
+    const QString said = lastline(errors);
+    return said.isEmpty() ? what : what + QStringLiteral(": ") + said;
+}
+
+void stopalltools()
+{
+    stopping = true;
+    QElapsedTimer clock;
+    clock.start();
+    // Each worker sees the request within one poll and ends its tool within
+    // the grace period, or kills it.
+    while (runningtools.load() > 0 && clock.elapsed() < 6 * graceperiodms)
+        QThread::msleep(10);
+}
+
+bool stoprequested()
+{
+    return stopping.load();
+}
+
+runningwork::runningwork()
+{
+    runningtools.fetch_add(1);
+}
+
+runningwork::~runningwork()
+{
+    runningtools.fetch_sub(1);
+}
+
+} // namespace external
+
+namespace {
+
+using external::toolend;
 
 QString latin1UpToZero(const QByteArray &bytes)
 {
@@ -19,68 +151,77 @@ QByteArray latin1CutAtZero(const QString &text)
 
 // Starts the worker, waits for its finished() in a local loop, and makes sure
 // the thread has ended before the caller destroys the object.
-void runWorker(QThread &worker)
+external::toolresult runWorker(callexternappT &worker)
 {
     QEventLoop loop;
     QObject::connect(&worker, &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
     worker.start(QThread::InheritPriority);
     loop.exec();
     worker.wait();
-}
-
-int exitcodeof(const QProcess &process)
-{
-    if (process.error() == QProcess::FailedToStart || process.exitStatus() == QProcess::CrashExit)
-        return -1;
-    return process.exitCode();
+    return worker.result;
 }
 
 } // namespace
 
 void callexternappT::run()
 {
+    result = external::toolresult{};
+    result.program = program;
+    const external::runningwork counted;
+    if (external::stoprequested())
+        return;
+    const QString *input = stdintext();
     QProcess process;
+    if (!input)
+        process.setStandardInputFile(QProcess::nullDevice());
     process.start(program, arguments, QIODevice::ReadWrite);
-    process.waitForFinished(-1);
-    output = latin1UpToZero(process.readAllStandardOutput());
-    exitcode = exitcodeof(process);
-}
-
-void callexternappWriteToStdinT::run()
-{
-    QProcess process;
-    process.start(program, arguments, QIODevice::ReadWrite);
-    // Written at once; the process holds the text until the pipe is open.  A
-    // program that could not even be looked up leaves nothing to write to.
-    if (process.state() != QProcess::NotRunning) {
-        process.write(latin1CutAtZero(stdintext));
+    if (!process.waitForStarted(-1))
+        return;
+    if (input) {
+        process.write(latin1CutAtZero(*input));
         process.closeWriteChannel();
     }
-    process.waitForFinished(-1);
-    output = latin1UpToZero(process.readAllStandardOutput());
-    exitcode = exitcodeof(process);
+
+    result.limit = external::timelimit(work);
+    const qint64 limit = result.limit.count();
+    QElapsedTimer clock;
+    clock.start();
+    toolend end = toolend::exited;
+    while (!process.waitForFinished(external::pollms) && process.state() != QProcess::NotRunning) {
+        if (external::stoprequested()) {
+            end = toolend::stopped;
+        } else if (clock.elapsed() >= limit) {
+            end = toolend::timedout;
+        } else {
+            continue;
+        }
+        external::endprocess(process);
+        break;
+    }
+    if (end == toolend::exited && process.exitStatus() == QProcess::CrashExit)
+        end = toolend::crashed;
+    result.end = end;
+    result.exitcode = end == toolend::exited ? process.exitCode() : -1;
+    result.output = latin1UpToZero(process.readAllStandardOutput());
+    result.errors = QString::fromLocal8Bit(process.readAllStandardError());
 }
 
-QString runexternal(const QString &program, const QStringList &arguments, int *exitcode)
+external::toolresult runexternal(const QString &program, const QStringList &arguments, external::toolwork work)
 {
     callexternappT worker;
     worker.program = program;
     worker.arguments = arguments;
-    runWorker(worker);
-    if (exitcode)
-        *exitcode = worker.exitcode;
-    return worker.output;
+    worker.work = work;
+    return runWorker(worker);
 }
 
-QString runexternalwithinput(const QString &program, const QStringList &arguments, const QString &stdintext,
-                             int *exitcode)
+external::toolresult runexternalwithinput(const QString &program, const QStringList &arguments,
+                                          const QString &stdintext, external::toolwork work)
 {
     callexternappWriteToStdinT worker;
     worker.program = program;
     worker.arguments = arguments;
-    worker.stdintext = stdintext;
-    runWorker(worker);
-    if (exitcode)
-        *exitcode = worker.exitcode;
-    return worker.output;
+    worker.text = stdintext;
+    worker.work = work;
+    return runWorker(worker);
 }

@@ -5,49 +5,120 @@
 // caller waits in a local event loop, so the window keeps repainting; to the
 // caller the call is synchronous.  Arguments are passed as a list, each
 // element one argument, and no shell is involved.
+//
+// No tool can wait for an answer or run forever: its standard input is the
+// null device (the one tool that is given a text keeps its pipe, closed once
+// the text is written), and it is stopped when it outlasts the time limit of
+// its kind of work.  What it wrote to standard error is kept, so that a step
+// that fails with the tool can say why.
 #pragma once
 
 #include <QString>
 #include <QStringList>
 #include <QThread>
 
-// Runs a program and captures its standard output.
+#include <chrono>
+
+namespace external {
+
+// The kinds of work a tool does, each with a time limit of its own.
+enum class toolwork {
+    lookup,     // which
+    query,      // mount, blkid, vol_id, fdisk -l
+    change,     // e2label, mlabel, sfdisk -A, fdisk writing a partition table
+    bootloader, // the syslinux and extlinux installers
+    listing,    // 7z l
+    extraction, // 7z e of one member
+    format,     // mke2fs on the persistence file
+    sync,       // sync, which waits for the drive to take every cached write
+};
+
+// The time limit of a kind of work.  The program never changes them; a test
+// may shorten one to see a tool stopped.
+std::chrono::milliseconds timelimit(toolwork work);
+void settimelimit(toolwork work, std::chrono::milliseconds limit);
+
+// How a run ended.
+enum class toolend {
+    exited,     // the program ended by itself; exitcode says how
+    notstarted, // not found, not executable, or every tool is being stopped
+    crashed,    // ended by a signal of its own
+    timedout,   // stopped at its time limit
+    stopped,    // stopped because the program is ending
+};
+
+struct toolresult
+{
+    QString program;    // as given
+    QString output;     // standard output, ISO 8859-1 up to the first zero byte
+    QString errors;     // standard error, as text in the locale's encoding
+    toolend end = toolend::notstarted;
+    int exitcode = -1;  // meaningful when end is exited
+    std::chrono::milliseconds limit{0}; // the time limit it ran under
+
+    // Ended by itself with exit code 0.
+    bool succeeded() const { return end == toolend::exited && exitcode == 0; }
+    // One line for a failed step's report: the tool's name and what went
+    // wrong, with the last line it wrote to standard error.
+    QString failure() const;
+};
+
+// Stops every tool that runs now, from any thread, and waits (a few seconds
+// at most) until each is gone; a tool started afterwards does not start.
+// Called once, when the program ends in the middle of an install.
+void stopalltools();
+
+// Whether stopalltools was called.  Long work on other threads (the copy of a
+// file, the persistence file) looks at it between chunks and ends early.
+bool stoprequested();
+
+// Counts the work of such a thread for stopalltools, which waits until it
+// has ended, for as long as the object lives.
+class runningwork
+{
+public:
+    runningwork();
+    ~runningwork();
+    runningwork(const runningwork &) = delete;
+    runningwork &operator=(const runningwork &) = delete;
+};
+
+} // namespace external
+
+// Runs a program and captures its standard output and standard error.
 class callexternappT : public QThread
 {
 public:
     QString program;
     QStringList arguments;
-    QString output;
-    int exitcode = -1;  // -1: did not start, or crashed
+    external::toolwork work = external::toolwork::query;
+    external::toolresult result;
 
 protected:
     void run() override;
+    // The text for the program's standard input; none: the null device.
+    virtual const QString *stdintext() const { return nullptr; }
 };
 
 // Like callexternappT, but first writes stdintext to the program's standard
 // input and closes it.
-class callexternappWriteToStdinT : public QThread
+class callexternappWriteToStdinT : public callexternappT
 {
 public:
-    QString program;
-    QStringList arguments;
-    QString stdintext;
-    QString output;
-    int exitcode = -1;  // -1: did not start, or crashed
+    QString text;
 
 protected:
-    void run() override;
+    const QString *stdintext() const override { return &text; }
 };
 
-// Runs program with arguments to completion and answers its standard output,
-// read as ISO 8859-1 up to the first zero byte; empty when it printed nothing
-// or could not start.  Standard error is not read.  Most callers go by what a
-// tool printed; the few whose step fails with the tool (the boot-loader
-// installers) also ask for its exit code through exitcode: -1 when the
-// program could not start or crashed.
-QString runexternal(const QString &program, const QStringList &arguments = {}, int *exitcode = nullptr);
+// Runs program with arguments to completion, or until the time limit of its
+// kind of work, and answers what it printed and how it ended.  Callers that
+// go by what a tool printed read output; those whose step fails with the
+// tool also look at succeeded() and report failure().
+external::toolresult runexternal(const QString &program, const QStringList &arguments,
+                                 external::toolwork work);
 
 // The same, writing stdintext (as ISO 8859-1, cut at its first zero
 // character) to the program's standard input first.
-QString runexternalwithinput(const QString &program, const QStringList &arguments, const QString &stdintext,
-                             int *exitcode = nullptr);
+external::toolresult runexternalwithinput(const QString &program, const QStringList &arguments,
+                                          const QString &stdintext, external::toolwork work);

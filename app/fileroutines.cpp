@@ -135,7 +135,7 @@ void Drovalinte::deletefileobj(QFile &file)
     if (!QFileInfo(file).isSymLink())
         file.setPermissions(QFileDevice::WriteOwner);
     file.remove();
-    runexternal(QStringLiteral("sync"));
+    runexternal(QStringLiteral("sync"), {}, external::toolwork::sync);
 }
 
 void Drovalinte::deletefilepath(const QString &filepath)
@@ -144,28 +144,33 @@ void Drovalinte::deletefilepath(const QString &filepath)
     deletefileobj(file);
 }
 
-void Drovalinte::writeresource(const QString &resourcename, const QString &targetpath)
+bool Drovalinte::writeresource(const QString &resourcename, const QString &targetpath)
 {
     QFile resource(QStringLiteral(":/") + resourcename);
-    if (!resource.exists())
-        return;
+    if (!resource.exists() || !resource.open(QIODevice::ReadOnly))
+        return false;
     if (QFile::exists(targetpath) && !askoverwrite(targetpath))
-        return;
+        return keptfiles.contains(targetpath);
+    const QByteArray content = resource.readAll();
     QFile target(targetpath);
-    if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate) || !resource.open(QIODevice::ReadOnly))
-        return;
-    target.write(resource.readAll());
+    if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    // A short write or a failing flush is a full or failing drive.
+    const bool written = target.write(content) == content.size() && target.flush()
+                         && ::fsync(target.handle()) == 0;
+    target.close();
+    return written && target.error() == QFileDevice::NoError;
 }
 
-void Drovalinte::rewritefilelines(const QString &filepath, const QRegularExpression &pattern,
+bool Drovalinte::rewritefilelines(const QString &filepath, const QRegularExpression &pattern,
                                   const QString &replacement)
 {
     QFile file(filepath);
     if (!file.open(QIODevice::ReadOnly))
-        return; // nothing to rewrite, and nothing is replaced by an empty file
+        return false; // nothing to rewrite, and nothing is replaced by an empty file
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return;
+        return false;
     file.close();
 
     const decodedtext original = decodetext(bytes);
@@ -173,12 +178,12 @@ void Drovalinte::rewritefilelines(const QString &filepath, const QRegularExpress
     rewritten.reserve(original.text.size() + 64);
     for (QString line : fileroutines::splitlines(original.text))
         rewritten += line.replace(pattern, replacement) + QLatin1Char('\n');
-    fileroutines::replacefilecontent(filepath, encodetext(rewritten, original.latin1));
+    return fileroutines::replacefilecontent(filepath, encodetext(rewritten, original.latin1));
 }
 
-void Drovalinte::savetextfile(const QString &text, const QString &filepath)
+bool Drovalinte::savetextfile(const QString &text, const QString &filepath)
 {
-    fileroutines::replacefilecontent(filepath, encodetext(text + QLatin1Char('\n'), false));
+    return fileroutines::replacefilecontent(filepath, encodetext(text + QLatin1Char('\n'), false));
 }
 
 QStringList Drovalinte::createsubdirs(const QString &parentdir, const QStringList &names)

@@ -13,6 +13,7 @@
 #include "app/drovalinte.h"
 #include "app/external.h"
 #include "app/fileroutines.h"
+#include "app/prompts.h"
 
 namespace options {
 
@@ -68,6 +69,15 @@ Listing listingof(const QString &value)
     return Listing::None;
 }
 
+bool asksunattended(const OptionPairs &optionpairs)
+{
+    for (const auto &pair : optionpairs) {
+        if (keyof(pair.first) == Key::Autoinstall && switchon(pair.second))
+            return true;
+    }
+    return false;
+}
+
 int versionposition(const QStringList &itemdata, const QString &value)
 {
     for (int i = 2; i < itemdata.size(); ++i) {
@@ -107,8 +117,8 @@ bool Drovalinte::preparemainform(OptionPairs optionpairs)
     firstlayer->setEnabled(true);
     firstlayer->show();
     setWindowTitle(QStringLiteral("Drovalinte"));
-    typeselect->addItem(tr("Hard Disk"));
-    typeselect->addItem(tr("USB Drive"));
+    typeselect->addItem(tr("Hard Disk"), int(installkind::harddisk));
+    typeselect->addItem(tr("USB Drive"), int(installkind::usb));
     diskimagetypeselect->addItem(tr("ISO"));
     diskimagetypeselect->addItem(tr("Floppy"));
     optionslayer->setEnabled(true);
@@ -117,9 +127,7 @@ bool Drovalinte::preparemainform(OptionPairs optionpairs)
     fillcustomcatalogue();
     lookuptools();
     tempdir = privatetempdir();
-    const int usbindex = typeselect->findText(tr("USB Drive"));
-    if (usbindex != -1)
-        typeselect->setCurrentIndex(usbindex);
+    selectinstallkind(installkind::usb);
 
     bool hidecustom = true;
     for (const auto &pair : optionpairs) {
@@ -160,17 +168,19 @@ void Drovalinte::lookuptools()
 
 QString Drovalinte::requirecommand(const QString &program, const QString &mode, const QString &package)
 {
-    const QString found = runexternal(QStringLiteral("which"), {program}).trimmed();
+    const QString found =
+        runexternal(QStringLiteral("which"), {program}, external::toolwork::lookup).output.trimmed();
     if (!found.isEmpty() && QFile::exists(found))
         return found;
     if (package == QLatin1String(options::silentpackage))
         return {};
-    QMessageBox box(QMessageBox::Warning, tr("%1 not found").arg(program),
-                    tr("%1 not found. This is required for %2 install mode.\n"
-                       "Install the \"%3\" package or your distribution's equivalent.")
-                        .arg(program, mode, package),
-                    QMessageBox::Ok);
-    box.exec();
+    prompts::ask({QMessageBox::Warning, tr("%1 not found").arg(program),
+                  tr("%1 not found. This is required for %2 install mode.\n"
+                     "Install the \"%3\" package or your distribution's equivalent.")
+                      .arg(program, mode, package)});
+    // An unattended run cannot get the tool installed: it stops here.
+    if (prompts::unattended())
+        stoprun(1);
     return program;
 }
 
@@ -222,13 +232,9 @@ bool Drovalinte::applyoption(const QString &key, const QString &value, bool &hid
     case Key::Kernelopts:
         OptionEnter->setText(value);
         break;
-    case Key::Installtype: {
-        const QString type = options::asksharddisk(value) ? tr("Hard Disk") : tr("USB Drive");
-        const int index = typeselect->findText(type);
-        if (index != -1)
-            typeselect->setCurrentIndex(index);
+    case Key::Installtype:
+        selectinstallkind(options::asksharddisk(value) ? installkind::harddisk : installkind::usb);
         break;
-    }
     case Key::Targetdrive: {
         int index = driveselect->findText(value, Qt::MatchFixedString);
         if (index == -1) {
@@ -286,6 +292,22 @@ bool Drovalinte::applyoption(const QString &key, const QString &value, bool &hid
         break;
     }
     return false;
+}
+
+installkind Drovalinte::selectedinstallkind() const
+{
+    bool isnumber = false;
+    const int kind = typeselect->currentData().toInt(&isnumber);
+    if (!isnumber || (kind != int(installkind::harddisk) && kind != int(installkind::usb)))
+        return installkind::none;
+    return installkind(kind);
+}
+
+void Drovalinte::selectinstallkind(installkind kind)
+{
+    const int index = typeselect->findData(int(kind));
+    if (index != -1)
+        typeselect->setCurrentIndex(index);
 }
 
 void Drovalinte::choosediskimage(const QString &imagetype, const QString &path)

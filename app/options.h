@@ -8,7 +8,7 @@
 #include <QString>
 #include <QStringList>
 
-class Drovalinte;
+#include "app/drovalinte.h"
 
 namespace options {
 
@@ -53,6 +53,10 @@ Method methodof(const QString &value);
 
 // An install type value asks for the hard disk when it holds "Hard" or "HDD" (any case).
 bool asksharddisk(const QString &value);
+
+// Whether the command line asks for an unattended install: a pair handled as
+// "autoinstall" switches it on.
+bool asksunattended(const OptionPairs &optionpairs);
 
 enum class Listing { None, Distros, Versions };
 // "listdistros", else "listversions", anywhere in the value, any case.

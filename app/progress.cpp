@@ -4,14 +4,15 @@
 
 #include "app/drovalinte.h"
 #include "app/external.h"
+#include "app/prompts.h"
 
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QTime>
 
 #include <climits>
-#include <cstdlib>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -84,11 +85,19 @@ void showcount(QProgressBar *bar, QLabel *counter, const QString &counttext, qin
                                    progress::formatbytesize(quint64(total))));
 }
 
-// A modal warning box of its own (no parent); answers the button chosen.
-int askwarning(const QString &title, const QString &text, QMessageBox::StandardButtons buttons)
+// A warning box of its own (no parent); answers the button chosen, or
+// unattended the answer that loses nothing.
+QMessageBox::StandardButton askwarning(const QString &title, const QString &text,
+                                       QMessageBox::StandardButtons buttons,
+                                       QMessageBox::StandardButton unattendedanswer)
 {
-    QMessageBox box(QMessageBox::Warning, title, text, buttons);
-    return box.exec();
+    return prompts::ask({QMessageBox::Warning, title, text, buttons, unattendedanswer});
+}
+
+bool existsorislink(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
 }
 
 } // namespace
@@ -128,6 +137,7 @@ void Drovalinte::markstepdonedirectly(QLabel *step)
 
 void copyfileT::run()
 {
+    const external::runningwork counted;
     QFile source(sourcepath);
     QFile destination(destpath);
     source.open(QIODevice::ReadOnly);
@@ -135,14 +145,19 @@ void copyfileT::run()
     const qint64 total = source.size();
     QByteArray buffer(progress::copychunkbytes, Qt::Uninitialized);
     qint64 copied = 0;
-    // A source that could not be opened counts as being at its end.
-    while (source.isOpen() && !source.atEnd()) {
+    bool written = source.isOpen() && destination.isOpen();
+    // A source that could not be opened counts as being at its end; one that
+    // cannot be written is still read through, as the page shows the copy.
+    while (source.isOpen() && !source.atEnd() && !external::stoprequested()) {
         const qint64 got = source.read(buffer.data(), buffer.size());
-        if (got <= 0)
+        if (got <= 0) {
+            written = false;
             break;
-        if (destination.isOpen()) {
-            destination.write(buffer.constData(), got);
-            destination.flush();
+        }
+        if (destination.isOpen()
+            && (destination.write(buffer.constData(), got) != got || !destination.flush())) {
+            written = false; // a full drive: nothing more will fit
+            break;
         }
         copied += got;
         emit datacopied64(copied, total);
@@ -150,23 +165,24 @@ void copyfileT::run()
     }
     source.close();
     destination.close();
+    succeeded = written && copied == total && destination.error() == QFileDevice::NoError;
     emit finished();
 }
 
 void copyfileT::syncchunk(QFile &)
 {
-    runexternal(QStringLiteral("sync"));
+    runexternal(QStringLiteral("sync"), {}, external::toolwork::sync);
 }
 
-void Drovalinte::copywithprogress(const QString &sourcepath, const QString &destpath)
+bool Drovalinte::copywithprogress(const QString &sourcepath, const QString &destpath)
 {
     copyfileT copier;
     copier.sourcepath = sourcepath;
     copier.destpath = destpath;
-    runcopythread(copier);
+    return runcopythread(copier);
 }
 
-void Drovalinte::runcopythread(copyfileT &copier)
+bool Drovalinte::runcopythread(copyfileT &copier)
 {
     pdesc5->setText(QString());
     pdesc4->setText(tr("Copying file, please wait..."));
@@ -184,29 +200,37 @@ void Drovalinte::runcopythread(copyfileT &copier)
     for (QLabel *line : {pdesc4, pdesc3, pdesc2, pdesc1})
         line->setText(QString());
     tprogress->setValue(0);
+    return copier.succeeded;
 }
 
 bool Drovalinte::askoverwrite(const QString &filepath)
 {
-    if (overwriteeverything) {
+    // A file that would not go (a directory in its place, a read-only
+    // file system) stays, and may not be written through.
+    const auto replace = [this, &filepath] {
         deletefilepath(filepath);
-        return true;
-    }
-    const int answer = askwarning(
+        return !existsorislink(filepath);
+    };
+    if (overwriteeverything)
+        return replace();
+    const QMessageBox::StandardButton answer = askwarning(
         tr("%1 exists, overwrite?").arg(filepath),
         tr("The file %1 already exists. Press 'Yes to All' to overwrite it and not be prompted again, 'Yes' to "
            "overwrite files on an individual basis, and 'No' to retain your existing version. If in doubt, press "
            "'Yes to All'.")
             .arg(filepath),
-        QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::No);
+        QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::No, QMessageBox::No);
     switch (answer) {
     case QMessageBox::YesToAll:
         overwriteeverything = true;
         [[fallthrough]];
     case QMessageBox::Yes:
-        deletefilepath(filepath);
-        return true;
+        return replace();
     default:
+        // A person's choice; an unattended run keeps the file only because
+        // that loses nothing, and the step that needed it fails.
+        if (!prompts::unattended())
+            keptfiles << filepath;
         return false;
     }
 }
@@ -224,15 +248,15 @@ void Drovalinte::lowspacecheck(const QString &dirpath)
 
 void Drovalinte::askoutofspace(const QString &dirpath)
 {
-    const int answer = askwarning(
+    const QMessageBox::StandardButton answer = askwarning(
         tr("%1 is out of space, abort installation?").arg(dirpath),
         tr("The directory %1 is out of space. Press 'Yes' to abort installation, 'No' to ignore this error and "
            "attempt to continue installation, and 'No to All' to ignore all out-of-space errors.")
             .arg(dirpath),
-        QMessageBox::Yes | QMessageBox::No | QMessageBox::NoToAll);
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::NoToAll, QMessageBox::Yes);
     switch (answer) {
     case QMessageBox::Yes:
-        std::exit(0); // abandoned: no further install step may run
+        stoprun(0); // abandoned: no further install step may run
     case QMessageBox::NoToAll:
         skipspacechecks = true;
         return;

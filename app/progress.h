@@ -41,8 +41,10 @@ constexpr qint64 copychunkbytes = 262144;
 // Copies sourcepath to destpath in 256 KiB chunks, flushing the file systems
 // after each (syncchunk) and reporting the bytes copied so far with
 // datacopied64.  A source that cannot be opened copies nothing; a
-// destination that cannot be opened is still read through.  Ends with its
-// own finished() signal, emitted from inside run().
+// destination that cannot be opened is still read through; a failed read or
+// a short write (a full drive) ends the copy.  succeeded says whether every
+// byte of the source reached the destination.  Ends with its own finished()
+// signal, emitted from inside run().
 class copyfileT : public QThread
 {
     Q_OBJECT
@@ -50,6 +52,7 @@ class copyfileT : public QThread
 public:
     QString sourcepath;
     QString destpath;
+    bool succeeded = false; // every byte of the source reached the destination
 
 signals:
     void datacopied64(qint64 dlbytes, qint64 maxbytes);

@@ -13,6 +13,10 @@
 #include <QTimer>
 #include <QTranslator>
 
+#include "app/external.h"
+#include "app/options.h"
+#include "app/prompts.h"
+
 namespace startup {
 
 namespace {
@@ -74,13 +78,32 @@ void removelisted(const QString &listpath, Remove remove)
     QFile::remove(listpath);
 }
 
-void offeruninstall()
+// Answers whether the uninstaller ran.  An unattended run keeps the install
+// (removing it is not what it was asked to do) and goes on.
+bool offeruninstall()
 {
-    QMessageBox box(QMessageBox::Information, uninstaller::tr("%1 Uninstaller").arg(programname),
-                    uninstaller::tr("%1 is currently installed. Remove the existing version?").arg(programname),
-                    QMessageBox::Ok | QMessageBox::Cancel);
-    if (box.exec() == QMessageBox::Ok)
-        removeprevinstall();
+    const QMessageBox::StandardButton answer = prompts::ask(
+        {QMessageBox::Information, uninstaller::tr("%1 Uninstaller").arg(programname),
+         uninstaller::tr("%1 is currently installed. Remove the existing version?").arg(programname),
+         QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel});
+    if (answer != QMessageBox::Ok)
+        return false;
+    removeprevinstall();
+    return true;
+}
+
+// Runs a start-up tool on this thread, before any window exists: standard
+// input from the null device, stopped after timeoutms (-1: no limit).
+QString runstartuptool(const QString &program, const QStringList &arguments, int timeoutms)
+{
+    QProcess process;
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start(program, arguments);
+    if (!process.waitForFinished(timeoutms) && process.state() != QProcess::NotRunning) {
+        process.kill();
+        process.waitForFinished();
+    }
+    return QString::fromLocal8Bit(process.readAllStandardOutput());
 }
 
 } // namespace
@@ -89,9 +112,11 @@ OptionPairs buildoptionpairs(const QStringList &arguments)
 {
     OptionPairs pairs;
     for (const QString &argument : arguments) {
-        if (argument.count(QLatin1Char('=')) != 1)
-            continue;
+        // The first "=" ends the key; the value is all that follows, so it
+        // may hold "=" itself (kernelopts=root=/dev/sda1 ro).
         const qsizetype at = argument.indexOf(QLatin1Char('='));
+        if (at < 0)
+            continue;
         pairs.append({argument.left(at).simplified(), argument.mid(at + 1).simplified()});
     }
     return pairs;
@@ -199,13 +224,7 @@ bool namesroot(const QString &whoamioutput)
 
 QString runwhoami(int timeoutms)
 {
-    QProcess whoami;
-    whoami.start(QStringLiteral("whoami"), QStringList());
-    if (!whoami.waitForFinished(timeoutms) && whoami.state() != QProcess::NotRunning) {
-        whoami.kill();
-        whoami.waitForFinished();
-    }
-    return QString::fromLocal8Bit(whoami.readAllStandardOutput());
+    return runstartuptool(QStringLiteral("whoami"), {}, timeoutms);
 }
 
 QString shellquote(const QString &word)
@@ -226,10 +245,8 @@ QString relaunchcommandline(const QString &programpath, const QStringList &argum
 
 QString findinpath(const QString &program)
 {
-    QProcess which;
-    which.start(QStringLiteral("which"), {program});
-    which.waitForFinished(-1);
-    const QString path = QString::fromLocal8Bit(which.readAllStandardOutput()).trimmed();
+    const int limit = int(external::timelimit(external::toolwork::lookup).count());
+    const QString path = runstartuptool(QStringLiteral("which"), {program}, limit).trimmed();
     return !path.isEmpty() && QFile::exists(path) ? path : notfound;
 }
 
@@ -250,10 +267,9 @@ void showmustrunasroot(const QString &programpath)
     const QString text = uninstaller::tr(
         "%2 must be run as root. Close it, and re-run using either:<br/>"
         "<b>sudo QT_X11_NO_MITSHM=1 %1</b><br/>or:<br/><b>su -c 'QT_X11_NO_MITSHM=1 %1'</b>");
-    QMessageBox box(QMessageBox::Warning, uninstaller::tr("Must run as root"),
-                    text.arg(programpath.toHtmlEscaped(), programname), QMessageBox::Ok);
-    box.setTextFormat(Qt::RichText);
-    box.exec();
+    prompts::ask({QMessageBox::Warning, uninstaller::tr("Must run as root"),
+                  text.arg(programpath.toHtmlEscaped(), programname), QMessageBox::Ok, QMessageBox::Ok,
+                  Qt::RichText});
 }
 
 bool usablelistline(const QString &line)
@@ -295,9 +311,8 @@ void removeprevinstall()
     removelisted(bootdir + QLatin1String("vlnpathl.txt"), [](const QString &path) { QDir().rmdir(path); });
     settings.clear();
     settings.sync();
-    QMessageBox box(QMessageBox::Information, uninstaller::tr("Uninstallation Complete"),
-                    uninstaller::tr("%1 has been uninstalled.").arg(programname), QMessageBox::Ok);
-    box.exec();
+    prompts::ask({QMessageBox::Information, uninstaller::tr("Uninstallation Complete"),
+                  uninstaller::tr("%1 has been uninstalled.").arg(programname)});
 }
 
 QIcon windowicon()
@@ -314,6 +329,8 @@ int start(QApplication &app)
 {
     const QStringList arguments = QCoreApplication::arguments();
     const OptionPairs optionpairs = buildoptionpairs(arguments);
+    // Known before the first box can appear: nobody answers an unattended run.
+    prompts::setunattended(options::asksunattended(optionpairs));
     const Language language = chooselanguage(optionpairs, QLocale::system().name());
     QTranslator extratranslator;
     QTranslator languagetranslator;
@@ -327,10 +344,11 @@ int start(QApplication &app)
         showmustrunasroot(programpath);
     }
 
-    if (QSettings(QSettings::SystemScope, programname).contains(QStringLiteral("Location"))) {
-        offeruninstall();
+    // A window run ends after the offer, whatever the answer; an unattended
+    // run keeps the install and goes on to what it was asked to do.
+    if (QSettings(QSettings::SystemScope, programname).contains(QStringLiteral("Location"))
+        && (offeruninstall() || !prompts::unattended()))
         return 0;
-    }
 
     Drovalinte window;
     window.setWindowIcon(windowicon());

@@ -30,9 +30,10 @@ class uninstaller : public QObject
 
 namespace startup {
 
-// Every argument with exactly one "=" gives one (key, value) pair, both
-// simplified (ends trimmed, inner white space runs made one blank); other
-// arguments are skipped.  The program's own path is examined like the rest.
+// Every argument holding "=" gives one (key, value) pair: the key is the text
+// before its first "=", the value all that follows, both simplified (ends
+// trimmed, inner white space runs made one blank); an argument without "="
+// is skipped.  The program's own path is examined like the rest.
 OptionPairs buildoptionpairs(const QStringList &arguments);
 
 // The language the interface is asked to speak.

@@ -5,6 +5,7 @@
 #include <QFile>
 
 #include "app/drovalinte.h"
+#include "app/prompts.h"
 #include "install/drives.h"
 
 namespace validation {
@@ -84,7 +85,7 @@ std::optional<Failure> firstfailure(const Form &form,
 bool Drovalinte::checkform()
 {
     validation::Form form;
-    form.usbtype = typeselect->currentIndex() == typeselect->findText(tr("USB Drive"));
+    form.usbtype = selectedinstallkind() == installkind::usb;
     form.drive = driveselect->currentText();
     form.testingdownload = testingdownload;
     form.distro = radioDistro->isChecked();
@@ -98,8 +99,7 @@ bool Drovalinte::checkform()
     const auto failure = validation::firstfailure(form, [this](const QString &device) { return mountpointof(device); });
     if (!failure)
         return true;
-    QMessageBox box(failure->icon, failure->title, failure->text, QMessageBox::Ok, this);
-    box.exec();
+    prompts::ask({failure->icon, failure->title, failure->text, QMessageBox::Ok, QMessageBox::Ok, Qt::AutoText, this});
     return false;
 }
 
@@ -107,4 +107,6 @@ void Drovalinte::on_okbutton_clicked()
 {
     if (checkform())
         gatherbootfiles();
+    else if (prompts::unattended())
+        stoprun(1); // nobody can mend the form
 }

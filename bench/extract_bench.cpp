@@ -23,7 +23,7 @@ int main(int argc, char **argv)
     }
     Drovalinte window;
     window.archivertool = QStandardPaths::findExecutable(QStringLiteral("7z"));
-    window.installtype = Drovalinte::tr("USB Drive");
+    window.installtype = installkind::usb;
     window.tempdir = QDir::tempPath() + QLatin1Char('/');
     window.overwriteeverything = true;
     window.show();

@@ -29,7 +29,7 @@ int main(int argc, char **argv)
         return 2;
     }
     Drovalinte window;
-    window.installtype = QStringLiteral("Hard Disk");
+    window.installtype = installkind::harddisk;
     window.show();
     const double cpubefore = cpuseconds();
     QElapsedTimer clock;

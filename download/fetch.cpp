@@ -12,6 +12,7 @@
 
 #include "app/drovalinte.h"
 #include "app/fileroutines.h"
+#include "app/runend.h"
 
 namespace download {
 namespace {
@@ -147,13 +148,6 @@ QString refreshtarget(const QByteArray &content)
 
 namespace {
 
-void printstatusline(const char *line)
-{
-    std::fputs(line, stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-}
-
 // Puts the finished download in place of target, replacing a file that is
 // there: a rename within one file system, else a copy beside target that is
 // then renamed over it, so target is never half written.
@@ -197,7 +191,7 @@ void Drovalinte::fetchtofile(const QString &url, const QString &target, int minb
     // written on the drive until the transfer has ended; a hard-disk install
     // writes beside the target.  Either way a file already at target stays
     // until the new one has arrived whole.
-    const bool usb = installtype == tr("USB Drive");
+    const bool usb = installtype == installkind::usb;
     const QString tempdirectory = usb ? tempdir : QFileInfo(target).absolutePath() + QLatin1Char('/');
     QFile file(uniquetempname(tempdirectory, QStringLiteral("tmp")));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
@@ -256,9 +250,7 @@ void Drovalinte::fetchtofile(const QString &url, const QString &target, int minb
     pdesc1->clear();
     tprogress->setValue(0);
     if (testingdownload) {
-        printstatusline("exitstatus:downloadcomplete");
-        QCoreApplication::exit(0);
-        std::exit(0);
+        runend::endprocess(runend::downloadcomplete, 0);
     }
 }
 
@@ -295,8 +287,6 @@ void Drovalinte::showdownloadfailure(const QString &url)
                                .arg(chosendistro, chosenversion, url));
     fetchfailed = true;
     if (quitwhendone) {
-        printstatusline("exitstatus:downloadfailed");
-        QCoreApplication::exit(0);
-        std::exit(0);
+        runend::endprocess(runend::downloadfailed, 0);
     }
 }

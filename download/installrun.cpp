@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSettings>
 
 #include "app/customcatalogue.h"
 #include "app/drovalinte.h"
@@ -71,10 +72,10 @@ void Drovalinte::gatherbootfiles()
     progresslayer->show();
     makestepcurrent(sdesc1);
     tprogress->setValue(0);
+    installrunning = true;
 
     if (!preparetargets()) {
         // Nothing may be written anywhere: the target has no place.
-        persistencemb = 0;
         finishinstall();
         return;
     }
@@ -90,14 +91,25 @@ void Drovalinte::gatherbootfiles()
 
 bool Drovalinte::preparetargets()
 {
-    installtype = typeselect->currentText();
+    installtype = selectedinstallkind();
     targetdrive = driveselect->currentText();
     persistencemb = persistencevalue->value();
     QString bootsubdirprefix;
     QString targetsubdir;
     downloadediso = uniquetempname(tempdir, QStringLiteral("iso"));
 
-    if (installtype == tr("Hard Disk")) {
+    if (installtype == installkind::none) {
+        reportfailedstep(tr("Choosing where to install (no install type is chosen)"));
+        return false;
+    }
+    if (installtype == installkind::harddisk
+        && QSettings(QSettings::SystemScope, QStringLiteral("Drovalinte")).contains(QStringLiteral("Location"))) {
+        // Only an unattended run gets here, having kept the earlier install:
+        // a second one would replace the backups its removal puts back.
+        reportfailedstep(tr("Installing to the hard disk (an earlier install is still recorded; remove it first)"));
+        return false;
+    }
+    if (installtype == installkind::harddisk) {
         const QString bootdevice = deviceofmount(QStringLiteral("/boot"));
         targetsubdir = QStringLiteral("boot/");
         if (bootdevice == drives::notfound) {
@@ -108,7 +120,7 @@ bool Drovalinte::preparetargets()
         }
         rootidentifier = devidentifier(targetpartition);
     }
-    if (installtype == tr("USB Drive")) {
+    if (installtype == installkind::usb) {
         targetpartition = driveselect->currentText();
         rootidentifier = devidentifier(targetpartition);
         const QString mountpoint = mountpointof(targetpartition);
@@ -137,19 +149,35 @@ bool Drovalinte::preparetargets()
     return true;
 }
 
-void Drovalinte::fetchorcopy(const QString &path, const QString &destination)
+bool Drovalinte::fetchorcopy(const QString &path, const QString &destination)
 {
-    if (installrun::isremotepath(path))
+    if (installrun::isremotepath(path)) {
         fetchtofile(path, destination, minimumdownload);
-    else
-        QFile::copy(path, destination);
+        return !fetchfailed;
+    }
+    if (keptfiles.contains(destination))
+        return true; // the person chose to keep the file there
+    QFile source(path);
+    if (source.copy(destination))
+        return true;
+    reportfailedstep(tr("Copying %1 to %2 (%3)").arg(path, destination, source.errorString()));
+    return false;
+}
+
+void Drovalinte::dropinitrd()
+{
+    initrdkeyword.clear();
+    initrdoptkeyword.clear();
+    initrdpath.clear();
+    initrdtail.clear();
 }
 
 void Drovalinte::diskimagesource()
 {
     const QString path = FloppyPath->text();
     if (diskimagetypeselect->currentText() == tr("Floppy")) {
-        writeresource(QStringLiteral("memdisk"), targetpath + QStringLiteral("vlnkern"));
+        if (!writeresource(QStringLiteral("memdisk"), targetpath + QStringLiteral("vlnkern")))
+            reportfailedstep(tr("Writing the memdisk loader to %1").arg(targetpath + QStringLiteral("vlnkern")));
         fetchorcopy(path, targetpath + QStringLiteral("vlninit"));
     }
     if (diskimagetypeselect->currentText() == tr("ISO")) {
@@ -166,7 +194,10 @@ void Drovalinte::diskimagesource()
 void Drovalinte::manualsource()
 {
     fetchorcopy(KernelPath->text(), targetpath + QStringLiteral("vlnkern"));
-    if (!InitrdPath->text().isEmpty())
+    // An initrd is optional (the form's checks let blanks pass as none).
+    if (InitrdPath->text().trimmed().isEmpty())
+        dropinitrd();
+    else
         fetchorcopy(InitrdPath->text(), targetpath + QStringLiteral("vlninit"));
     kernelopts = OptionEnter->text();
 }
@@ -205,10 +236,15 @@ void Drovalinte::installruntail()
         for (QString &params : extraparams)
             params += QStringLiteral(" persistent");
     }
-    if (!hasnativecfg) {
+    if (!hasnativecfg && failedsteps.isEmpty()) {
         const QString kernel = installrun::kernelfileontarget(targetdrive, targetpath, kernelpath);
         if (kernel.isEmpty() || QFileInfo(kernel).size() == 0)
             reportfailedstep(tr("Putting a kernel on the target (none was found or written)"));
     }
-    installbootloader();
+    // A boot loader pointed at files that did not arrive would boot nothing,
+    // and on the hard disk it would change the host's GRUB for nothing.
+    if (failedsteps.isEmpty())
+        installbootloader();
+    else
+        finishinstall();
 }

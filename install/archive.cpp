@@ -87,10 +87,21 @@ bool extractionsucceeded(const QString &output)
     return output.contains(QLatin1String("Everything is Ok"));
 }
 
+QStringList listarguments(const QString &imagepath)
+{
+    return {QStringLiteral("-bd"), QStringLiteral("-p"), QStringLiteral("-slt"), QStringLiteral("l"),
+            QStringLiteral("--"), imagepath};
+}
+
+bool listingusable(int exitcode)
+{
+    return exitcode == 0 || exitcode == 1;
+}
+
 QStringList extractarguments(const QString &outputdir, const QString &imagepath,
                              const QString &member)
 {
-    return {QStringLiteral("-bd"), QStringLiteral("-aos"), QStringLiteral("-spd"),
+    return {QStringLiteral("-bd"), QStringLiteral("-p"), QStringLiteral("-aos"), QStringLiteral("-spd"),
             QStringLiteral("-o") + QDir::toNativeSeparators(outputdir), QStringLiteral("e"),
             QStringLiteral("--"), QDir::toNativeSeparators(imagepath), QDir::toNativeSeparators(member)};
 }
@@ -125,22 +136,27 @@ private:
 
 } // namespace
 
-archivelisting Drovalinte::listarchive(const QString &imagepath)
+archivelisting Drovalinte::listarchive(const QString &imagepath, QString *failure)
 {
     const QString absolute = QFileInfo(imagepath).absoluteFilePath();
-    const QString output = runexternal(archivertool, {QStringLiteral("-bd"), QStringLiteral("-slt"),
-                                                      QStringLiteral("l"), QStringLiteral("--"), absolute});
+    const external::toolresult run =
+        runexternal(archivertool, archive::listarguments(absolute), external::toolwork::listing);
+    if (run.end != external::toolend::exited || !archive::listingusable(run.exitcode)) {
+        if (failure)
+            *failure = run.failure();
+        return {};
+    }
     // The runner hands back bytes as Latin-1 characters; names are read in the
     // file-name encoding, so that the same text names the member to 7-Zip and
     // the file on disk again.
-    return archive::parselisting(QFile::decodeName(output.toLatin1()), absolute);
+    return archive::parselisting(QFile::decodeName(run.output.toLatin1()), absolute);
 }
 
 placement::rules Drovalinte::targetrules(const QString &root)
 {
     placement::rules rules;
     rules.root = root;
-    rules.harddisk = installtype != tr("USB Drive");
+    rules.harddisk = installtype != installkind::usb;
     if (!rules.harddisk)
         return rules;
     // The host's GRUB files, wherever a link may lead to them.
@@ -230,7 +246,8 @@ bool Drovalinte::placeproduced(const QString &member, const QString &produced, c
 
 bool Drovalinte::extractone(const QString &member, const QString &destfile, const QString &imagepath)
 {
-    if (installtype != tr("USB Drive") && archive::isrefusedonharddisk(member))
+    extractfailure.clear();
+    if (installtype != installkind::usb && archive::isrefusedonharddisk(member))
         return false;
     if (!archive::isextractablemember(member))
         return false;
@@ -255,13 +272,22 @@ bool Drovalinte::extractone(const QString &member, const QString &destfile, cons
     // file of its own name there is touched, and anything else it brings
     // along (a link member's children) goes with that directory.
     QTemporaryDir staging(placement::joined(destdir, QStringLiteral(".vlnXXXXXX")));
-    if (!staging.isValid())
+    if (!staging.isValid()) {
+        extractfailure = tr("no working directory could be made in %1").arg(destdir);
         return false;
+    }
     const outputdirectory outdir(staging.path(), tempdir);
-    const QString output = runexternal(archivertool, archive::extractarguments(outdir.path, imagepath, member));
+    const external::toolresult run = runexternal(archivertool, archive::extractarguments(outdir.path, imagepath, member),
+                                                 external::toolwork::extraction);
     const QString produced = placement::joined(staging.path(), archive::memberfilename(member));
-    const bool result = archive::extractionsucceeded(output) && placement::entryexists(produced)
-                        && placeproduced(member, produced, wanted, outdir.path);
+    const bool produceddone = run.succeeded() && archive::extractionsucceeded(run.output) && placement::entryexists(produced);
+    const bool result = produceddone && placeproduced(member, produced, wanted, outdir.path);
+    if (!produceddone) {
+        extractfailure = run.failure();
+        if (extractfailure.isEmpty())
+            extractfailure = tr("7-Zip wrote no %1").arg(produced);
+    }
+
     // Checked while what a failed run wrote still takes its room, so that a
     // full target is reported; the staging directory goes after.
     lowspacecheck(destdir);
@@ -282,6 +308,8 @@ QStringList Drovalinte::extractmany(const QString &imagepath, const QString &des
 
     const QString root = placement::resolveddir(destprefix);
     QStringList extracted;
+    int failed = 0;
+    QString firstfailure;
     for (int i = 0; i < count; ++i) {
         const QString &member = sources.paths.at(i);
         const QString destname = destnames.value(i);
@@ -308,8 +336,16 @@ QStringList Drovalinte::extractmany(const QString &imagepath, const QString &des
         }
         // Recorded where it really landed, links on the way followed.
         const QString landed = placement::joined(dir, file);
-        if (extractone(member, landed, imagepath))
+        if (extractone(member, landed, imagepath)) {
             extracted.append(QDir(root).relativeFilePath(landed));
+        } else if (!extractfailure.isEmpty()) {
+            if (failed++ == 0)
+                firstfailure = QStringLiteral("%1: %2").arg(member, extractfailure);
+        }
+    }
+    if (failed > 0) {
+        reportfailedstep(tr("Extracting the image's files to %1 (%2 of %3 could not be written; the first, %4)")
+                             .arg(destprefix).arg(failed).arg(count).arg(firstfailure));
     }
 
     for (QLabel *line : {pdesc5, pdesc4, pdesc3, pdesc2, pdesc1})

@@ -55,10 +55,19 @@ QString memberfilename(const QString &member);
 // write error does not.
 bool extractionsucceeded(const QString &output);
 
+// The argument list of the listing of an image: technical listing, the empty
+// password (so an encrypted image fails at once instead of asking for one),
+// and the image after "--".
+QStringList listarguments(const QString &imagepath);
+
 // The argument list of one member's extraction into outputdir.  The image and
 // the member come after "--" and -spd is given, so that neither can be a
-// switch, a list file ("@...") or a wildcard.
+// switch, a list file ("@...") or a wildcard; the password is the empty one.
 QStringList extractarguments(const QString &outputdir, const QString &imagepath,
                              const QString &member);
+
+// Whether 7-Zip's exit code lets its listing stand: 0, or 1 for a warning
+// (data after the end of an image, say).  2 and above are errors.
+bool listingusable(int exitcode);
 
 } // namespace archive

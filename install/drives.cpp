@@ -153,8 +153,14 @@ QString askdevicetool(const Drovalinte &window, const QString &volidoption, cons
     if (devicepath.isEmpty())
         return QString();
     if (!window.volidtool.isEmpty())
-        return runexternal(window.volidtool, {volidoption, devicepath});
-    return runexternal(window.blkidtool, {QStringLiteral("-s"), blkidtag, devicepath});
+        return runexternal(window.volidtool, {volidoption, devicepath}, external::toolwork::query).output;
+    return runexternal(window.blkidtool, {QStringLiteral("-s"), blkidtag, devicepath}, external::toolwork::query)
+        .output;
+}
+
+QString mountoutput()
+{
+    return runexternal(QStringLiteral("mount"), {}, external::toolwork::query).output;
 }
 
 QString devicevalue(const Drovalinte &window, const QString &volidoption, const QString &blkidtag,
@@ -197,9 +203,10 @@ void Drovalinte::applydevlabel(const QString &devicepath, const QString &newlabe
     // before the boot-loader set-up has set targetisext: the device itself
     // says which labelling tool fits.
     if (targetisext || isextdevice(devicepath))
-        runexternal(e2labeltool, {devicepath, newlabel});
+        runexternal(e2labeltool, {devicepath, newlabel}, external::toolwork::change);
     else
-        runexternal(mlabeltool, {QStringLiteral("-i"), devicepath, QStringLiteral("::") + newlabel});
+        runexternal(mlabeltool, {QStringLiteral("-i"), devicepath, QStringLiteral("::") + newlabel},
+                    external::toolwork::change);
     volumelabel = newlabel;
     if (rootidentifier.startsWith(QStringLiteral("LABEL=")))
         rootidentifier = QStringLiteral("LABEL=") + newlabel;
@@ -207,7 +214,7 @@ void Drovalinte::applydevlabel(const QString &devicepath, const QString &newlabe
 
 QString Drovalinte::mountpointof(const QString &devicepath)
 {
-    const QStringList candidates = drives::mountpointcandidates(runexternal(QStringLiteral("mount")), devicepath);
+    const QStringList candidates = drives::mountpointcandidates(mountoutput(), devicepath);
     for (const QString &mountpoint : candidates) {
         if (QFileInfo(mountpoint).isDir())
             return mountpoint;
@@ -217,7 +224,7 @@ QString Drovalinte::mountpointof(const QString &devicepath)
 
 QString Drovalinte::deviceofmount(const QString &mountpoint)
 {
-    const QString device = drives::mounteddevicefield(runexternal(QStringLiteral("mount")), mountpoint);
+    const QString device = drives::mounteddevicefield(mountoutput(), mountpoint);
     if (device == drives::notfound)
         return device;
     // A device field that names no existing path answers the sentinel too,
@@ -228,10 +235,10 @@ QString Drovalinte::deviceofmount(const QString &mountpoint)
 
 QStringList Drovalinte::candidatedrives()
 {
-    const QString type = typeselect->currentText();
-    if (type == tr("Hard Disk"))
+    const installkind type = selectedinstallkind();
+    if (type == installkind::harddisk)
         return {QDir::toNativeSeparators(QDir::rootPath()).toUpper()};
-    if (type != tr("USB Drive"))
+    if (type != installkind::usb)
         return {};
 
     QDir byid(QStringLiteral("/dev/disk/by-id/"));

@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QTextStream>
 
 #include <algorithm>
 
@@ -196,10 +195,10 @@ void Drovalinte::writelistfile(const QString &name, const QStringList &lines)
 {
     QFile file(QDir::toNativeSeparators(targetpath + name));
     deletefileobj(file);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return;
-    QTextStream out(&file);
-    out << extraction::listfiletext(lines);
+    // The uninstaller finds what the install wrote through this file.
+    const QByteArray text = extraction::listfiletext(lines).toLocal8Bit();
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.flush())
+        reportfailedstep(tr("Writing the list file %1").arg(file.fileName()));
 }
 
 void Drovalinte::beginlayout()
@@ -207,7 +206,7 @@ void Drovalinte::beginlayout()
     owneddirs.clear();
     ownfiles.clear();
     createdimagedirs.clear();
-    if (installtype == tr("USB Drive"))
+    if (installtype == installkind::usb)
         return;
     // What an earlier install on this disk listed is the program's own; the
     // lists are rewritten once this layout is done.
@@ -250,7 +249,12 @@ void Drovalinte::unwrapmember(const QString &member, const QString &imagepath, i
 void Drovalinte::extractiso(const QString &imagepath, int unwraplevel)
 {
     markextractionstep();
-    const archivelisting listing = listarchive(imagepath);
+    QString unreadable;
+    const archivelisting listing = listarchive(imagepath, &unreadable);
+    if (!unreadable.isEmpty()) {
+        reportfailedstep(tr("Reading the image %1 (%2)").arg(imagepath, unreadable));
+        return;
+    }
     const sizedfilelist &files = listing.files;
     if (extraction::iscompressedimage(listing)) {
         unwrapmember(files.paths.first(), imagepath, unwraplevel);
@@ -273,7 +277,7 @@ void Drovalinte::extractiso(const QString &imagepath, int unwraplevel)
         topdirname = layout.topdirname;
     }
 
-    if (installtype == tr("USB Drive")) {
+    if (installtype == installkind::usb) {
         for (const QString &candidate : extraction::nativecfgcandidates)
             deletefilepath(targetpath + candidate);
         const QStringList found = extraction::nativecfgpathsof(layout.destinations);
@@ -290,10 +294,7 @@ void Drovalinte::extractiso(const QString &imagepath, int unwraplevel)
             saltroot = extraction::saltrootof(listing.directories, saltroot);
             kernelkeyword = QStringLiteral("linux");
             kernelopts.clear();
-            initrdpath.clear();
-            initrdtail.clear();
-            initrdkeyword.clear();
-            initrdoptkeyword.clear();
+            dropinitrd();
         } else {
             const menuentrylists entries = extractcfgentries(imagepath, files.paths);
             extrakernels = entries.kernels;
@@ -302,8 +303,12 @@ void Drovalinte::extractiso(const QString &imagepath, int unwraplevel)
             extraparams = entries.params;
         }
         extractkernel(imagepath, targetpath + QStringLiteral("vlnkern"), files);
-        if (!issalt)
-            extractinitrd(imagepath, targetpath + QStringLiteral("vlninit"), files);
+        if (!issalt && !extractinitrd(imagepath, targetpath + QStringLiteral("vlninit"), files)) {
+            if (kernelinitrd::chooseinitrd(files).isEmpty())
+                dropinitrd(); // the image has none: its kernel boots without
+            else if (!extractfailure.isEmpty())
+                reportfailedstep(tr("Copying the initrd from %1 (%2)").arg(imagepath, extractfailure));
+        }
     }
 
     createimagedirs(layout.dirstocreate);
@@ -319,7 +324,12 @@ void Drovalinte::extractiso(const QString &imagepath, int unwraplevel)
 void Drovalinte::extractrescueiso(const QString &imagepath)
 {
     markextractionstep();
-    const archivelisting listing = listarchive(imagepath);
+    QString unreadable;
+    const archivelisting listing = listarchive(imagepath, &unreadable);
+    if (!unreadable.isEmpty()) {
+        reportfailedstep(tr("Reading the image %1 (%2)").arg(imagepath, unreadable));
+        return;
+    }
     const sizedfilelist &files = listing.files;
     kernelpath = extraction::rootedpath(locatekernel(imagepath, files));
     initrdpath = extraction::rootedpath(locateinitrd(imagepath, files));
@@ -359,7 +369,9 @@ void Drovalinte::extractrescueiso(const QString &imagepath)
     const bool markerexisted = placement::entryexists(marker);
     if (!root.isEmpty() && mayplace(root, QStringLiteral("liveusb"), markerexisted)) {
         QFile empty(marker);
-        if (empty.open(QIODevice::WriteOnly | QIODevice::NewOnly) && !markerexisted)
+        if (!empty.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            reportfailedstep(tr("Writing the marker %1").arg(marker));
+        else if (!markerexisted)
             written << QStringLiteral("liveusb");
     }
 
@@ -371,7 +383,8 @@ void Drovalinte::extractrescueiso(const QString &imagepath)
         && mayplace(rescuedir, QStringLiteral("rescue.iso"), copyexisted)) {
         if (!copyexisted)
             written << QStringLiteral("rescue/rescue.iso");
-        copywithprogress(imagepath, placement::joined(rescuedir, QStringLiteral("rescue.iso")));
+        if (!copywithprogress(imagepath, placement::joined(rescuedir, QStringLiteral("rescue.iso"))))
+            reportfailedstep(tr("Copying %1 to %2").arg(imagepath, copypath));
     }
     writelistfile(QStringLiteral("vlnpathl.txt"), extraction::createdpathlines(createdimagedirs));
     writelistfile(QStringLiteral("vlnfilel.txt"), written);

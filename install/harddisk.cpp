@@ -1,13 +1,12 @@
 #include "install/harddisk.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSettings>
 
-#include <cstdio>
-#include <cstdlib>
 #include <optional>
 
 #include <sys/stat.h>
@@ -16,6 +15,7 @@
 #include "app/external.h"
 #include "app/fileroutines.h"
 #include "app/progress.h"
+#include "app/runend.h"
 
 namespace harddisk {
 
@@ -174,9 +174,11 @@ QStringList grub2entrylines(const Entries &e, const QString &root)
     const QString setroot = QStringLiteral("\tset root=") + root;
     QStringList lines{QString(), QString(), QStringLiteral("menuentry \"Drovalinte\" {"), setroot,
                       QLatin1Char('\t') + joined({keyword, grub2words(e.kernelkind), grub2words(e.kernelpath),
-                                                  grub2words(e.kernelopts)}),
-                      QLatin1Char('\t') + joined({e.initrdkeyword, grub2words(e.initrdpath), grub2words(e.initrdtail)}),
-                      QStringLiteral("}")};
+                                                  grub2words(e.kernelopts)})};
+    // A kernel booted alone has no initrd line.
+    if (!e.initrdkeyword.isEmpty() && !e.initrdpath.isEmpty())
+        lines << QLatin1Char('\t') + joined({e.initrdkeyword, grub2words(e.initrdpath), grub2words(e.initrdtail)});
+    lines << QStringLiteral("}");
     for (int i = 0; i < e.titles.size(); ++i) {
         lines << QString() << QStringLiteral("menuentry %1 {").arg(grub2quotedtitle(e.titles.at(i))) << setroot
               << QStringLiteral("\tlinux ") + grub2words(e.kernels.value(i)) + QLatin1Char(' ')
@@ -190,8 +192,10 @@ QStringList legacyentrylines(const Entries &e, const QString &root)
 {
     const QString rootline = QStringLiteral("root ") + root;
     QStringList lines{QString(), QString(), QStringLiteral("title Drovalinte"), rootline,
-                      legacyline(joined({e.kernelkeyword, e.kernelkind, e.kernelpath, e.kernelopts})),
-                      legacyline(joined({e.initrdkeyword, e.initrdpath, e.initrdtail})), QStringLiteral("boot")};
+                      legacyline(joined({e.kernelkeyword, e.kernelkind, e.kernelpath, e.kernelopts}))};
+    if (!e.initrdkeyword.isEmpty() && !e.initrdpath.isEmpty())
+        lines << legacyline(joined({e.initrdkeyword, e.initrdpath, e.initrdtail}));
+    lines << QStringLiteral("boot");
     for (int i = 0; i < e.titles.size(); ++i) {
         QString title = e.titles.at(i);
         title.remove(QLatin1Char('^'));
@@ -333,20 +337,13 @@ namespace {
 const QString grub2cfg = QStringLiteral("/boot/grub/grub.cfg");
 const QString menulst = QStringLiteral("/boot/grub/menu.lst");
 
-void printstatus(const char *line)
-{
-    std::fputs(line, stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
-}
-
 } // namespace
 
 void Drovalinte::installbootloader()
 {
-    if (installtype == tr("Hard Disk"))
+    if (installtype == installkind::harddisk)
         installtoharddisk();
-    if (installtype == tr("USB Drive") && !installtousb())
+    if (installtype == installkind::usb && !installtousb())
         reportfailedstep(usbinstallfailure);
     finishinstall();
 }
@@ -428,6 +425,33 @@ void Drovalinte::reportfailedstep(const QString &step)
     failedsteps << step;
 }
 
+void persistencefileT::run()
+{
+    const external::runningwork counted;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        failure = file.errorString();
+        return;
+    }
+    // One buffer of zeros, reused for every block.
+    const QByteArray block(1048576, '\0');
+    for (written = 0; written < megabytes; ++written) {
+        if (external::stoprequested()) {
+            failure = QCoreApplication::translate("Drovalinte", "stopped");
+            break;
+        }
+        if (file.write(block) != block.size() || !file.flush()) {
+            // A full drive, or the target's file-size limit.
+            failure = file.errorString();
+            break;
+        }
+        emit blockswritten(written + 1);
+    }
+    file.close();
+    if (failure.isEmpty() && file.error() != QFileDevice::NoError)
+        failure = file.errorString();
+}
+
 void Drovalinte::makepersistencefile()
 {
     pdesc1->setText(tr("Setting up persistence"));
@@ -440,27 +464,46 @@ void Drovalinte::makepersistencefile()
     }
     const QString path = targetpath + name;
     deletefilepath(path);
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
-        const QByteArray block(1048576, '\0');
-        for (int i = 0; i < persistencemb; ++i) {
-            tprogress->setValue(i);
-            if (file.write(block) != block.size())
-                break;
-        }
-        tprogress->setValue(tprogress->maximum());
-        file.close();
+
+    // The blocks are written on a worker thread, so the window keeps
+    // repainting while a large file fills.
+    persistencefileT writer;
+    writer.path = path;
+    writer.megabytes = persistencemb;
+    QEventLoop loop;
+    connect(&writer, &persistencefileT::blockswritten, tprogress, &QProgressBar::setValue, Qt::QueuedConnection);
+    connect(&writer, &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    writer.start(QThread::InheritPriority);
+    loop.exec();
+    writer.wait();
+    tprogress->setValue(tprogress->maximum());
+    if (!writer.failure.isEmpty()) {
+        reportfailedstep(tr("Writing the persistence file %1 (%2 of %3 MiB written: %4)")
+                             .arg(path).arg(writer.written).arg(persistencemb).arg(writer.failure));
+        if (!QFile::exists(path))
+            return;
     }
-    runexternal(mke2fstool, {QStringLiteral("-F"), path});
+    const external::toolresult format =
+        runexternal(mke2fstool, {QStringLiteral("-F"), path}, external::toolwork::format);
+    if (!format.succeeded())
+        reportfailedstep(tr("Formatting the persistence file %1 (%2)").arg(path, format.failure()));
 }
 
 void Drovalinte::finishinstall()
 {
     tprogress->setValue(tprogress->maximum() * 2 / 3);
     pdesc1->setText(tr("Syncing filesystems"));
-    runexternal(QStringLiteral("sync"));
-    if (persistencemb > 0)
+    const external::toolresult synced = runexternal(QStringLiteral("sync"), {}, external::toolwork::sync);
+    if (!synced.succeeded())
+        reportfailedstep(tr("Syncing filesystems (%1)").arg(synced.failure()));
+    // A failed install gets no persistence file: the drive would not boot it.
+    if (persistencemb > 0 && failedsteps.isEmpty()) {
         makepersistencefile();
+        const external::toolresult written = runexternal(QStringLiteral("sync"), {}, external::toolwork::sync);
+        if (!written.succeeded())
+            reportfailedstep(tr("Syncing filesystems (%1)").arg(written.failure()));
+    }
+    installrunning = false;
     pdesc1->clear();
     progresslayer->setEnabled(false);
     progresslayer->hide();
@@ -473,14 +516,11 @@ void Drovalinte::finishinstall()
     } else {
         sdesc3->setText(progress::markdone(sdesc3->text(), currentmarker, donemarker));
         sdesc4->setText(progress::markcurrent(sdesc4->text(), currentmarker));
-        if (installtype == tr("Hard Disk"))
+        if (installtype == installkind::harddisk)
             rebootmsgtext->setText(tr("After rebooting, select the Drovalinte menu entry to boot.%1").arg(rebootnote));
-        if (installtype == tr("USB Drive"))
+        if (installtype == installkind::usb)
             rebootmsgtext->setText(tr("After rebooting, select the USB boot option in the BIOS boot menu.%1").arg(rebootnote));
     }
-    if (quitwhendone) {
-        printstatus(failed ? "exitstatus:failed" : "exitstatus:success");
-        QCoreApplication::exit(failed ? 1 : 0);
-        std::exit(failed ? 1 : 0);
-    }
+    if (quitwhendone)
+        runend::endprocess(failed ? runend::failed : runend::success, failed ? 1 : 0);
 }

@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QThread>
 
 #include <functional>
 
@@ -104,3 +105,24 @@ QString rewritewithbackup(const QString &path,
                           const QStringList &appended);
 
 } // namespace harddisk
+
+// Writes the zero blocks of a persistence file (megabytes blocks of 1 MiB) on
+// a worker thread, reporting each block with blockswritten.  A short write (a
+// full drive, a file-size limit) or the end of the program stops it; failure
+// then says why, and written counts the blocks in the file.
+class persistencefileT : public QThread
+{
+    Q_OBJECT
+
+public:
+    QString path;
+    int megabytes = 0;
+    int written = 0;
+    QString failure;
+
+signals:
+    void blockswritten(int count);
+
+protected:
+    void run() override;
+};

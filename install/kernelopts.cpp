@@ -195,7 +195,7 @@ QString Drovalinte::adaptkerneloptions(QString kernelopts)
     if (kernelopts.contains(QLatin1String("archisolabel="))
         && (volumelabel.isEmpty() || volumelabel == QLatin1String("None"))) {
         volumelabel = readdevlabel(targetpartition);
-        if (installtype == tr("USB Drive")
+        if (installtype == installkind::usb
             && (volumelabel.isEmpty() || volumelabel == QLatin1String("None"))) {
             const QString label = bootcfg::archisolabelvalue(kernelopts);
             if (!label.isEmpty())

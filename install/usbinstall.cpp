@@ -142,12 +142,13 @@ QString ondrive(const QString &dir)
 
 // Puts the menu module beside a configuration file of the drive (path
 // relative to it) and points the file's graphical-menu references at it.
-void adaptconfigfile(Drovalinte &window, const QString &path)
+bool adaptconfigfile(Drovalinte &window, const QString &path)
 {
     const QString dir = usbinstall::configdir(path);
-    window.writemenumodules(window.targetpath + ondrive(dir));
-    window.rewritefilelines(window.targetpath + path, QRegularExpression(usbinstall::vesamenupattern()),
-                            usbinstall::menureplacement(usbinstall::absoluteconfigdir(dir)));
+    const bool modules = window.writemenumodules(window.targetpath + ondrive(dir));
+    return window.rewritefilelines(window.targetpath + path, QRegularExpression(usbinstall::vesamenupattern()),
+                                   usbinstall::menureplacement(usbinstall::absoluteconfigdir(dir)))
+           && modules;
 }
 
 QByteArray resourcebytes(const QString &name)
@@ -173,17 +174,20 @@ bool Drovalinte::installtousb()
                                          std::pair{QStringLiteral("vlnexlnx"), extlinuxtool}}) {
         if (QFile::exists(path))
             deletefilepath(path);
-        writeresource(resource, path);
+        const bool written = writeresource(resource, path);
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
                                         | QFileDevice::ReadGroup | QFileDevice::ExeGroup | QFileDevice::ReadOther
                                         | QFileDevice::ExeOther);
-        if (QFileInfo(path).size() != resourcebytes(resource).size() || QFileInfo(path).size() == 0)
+        if (!written || QFileInfo(path).size() != resourcebytes(resource).size() || QFileInfo(path).size() == 0)
             fail(tr("Writing the boot-loader installer %1").arg(path));
     }
 
     targetisext = isextdevice(targetpartition);
 
-    if (!runbootloaderinstaller() || !hasbootloaderinstalled())
+    const QString installer = runbootloaderinstaller();
+    if (!installer.isEmpty())
+        fail(tr("Installing the boot loader to %1 (%2)").arg(targetpartition, installer));
+    else if (!hasbootloaderinstalled())
         fail(tr("Installing the boot loader to %1").arg(targetpartition));
 
     if (targetdisk != targetpartition) {
@@ -198,26 +202,28 @@ bool Drovalinte::installtousb()
         }
     }
 
-    if (hasnativecfg)
-        adaptnativeconfig();
-    else
-        writegeneratedmenu();
+    if (hasnativecfg) {
+        if (!adaptnativeconfig())
+            fail(tr("Adapting the image's boot menu on %1").arg(targetpath));
+    } else if (!writegeneratedmenu()) {
+        fail(tr("Writing the boot menu to %1").arg(targetpath));
+    }
     return usbinstallfailure.isEmpty();
 }
 
-bool Drovalinte::runbootloaderinstaller()
+QString Drovalinte::runbootloaderinstaller()
 {
     // The installer leaves ldlinux.c32 beside ldlinux.sys; an old one would
     // hide a run that wrote nothing.
     deletefilepath(targetpath + QStringLiteral("ldlinux.c32"));
-    int exitcode = -1;
+    external::toolresult run;
     if (targetisext) {
         pdesc1->setText(tr("Installing extlinux to %1").arg(targetpartition));
-        runexternal(extlinuxtool, {QStringLiteral("-i"), targetpath}, &exitcode);
+        run = runexternal(extlinuxtool, {QStringLiteral("-i"), targetpath}, external::toolwork::bootloader);
     } else {
-        runexternal(syslinuxtool, {targetpartition}, &exitcode);
+        run = runexternal(syslinuxtool, {targetpartition}, external::toolwork::bootloader);
     }
-    return exitcode == 0;
+    return run.failure();
 }
 
 bool Drovalinte::hasbootloaderinstalled()
@@ -239,16 +245,17 @@ bool Drovalinte::setbootflag()
 {
     const QString number = drives::partitionnumber(targetpartition, targetdisk);
     if (!sfdisktool.isEmpty()) {
-        runexternal(sfdisktool, {targetdisk, QStringLiteral("-A"), number});
+        runexternal(sfdisktool, {targetdisk, QStringLiteral("-A"), number}, external::toolwork::change);
     } else {
         bool isnumber = false;
         const int partition = number.toInt(&isnumber);
         if (isnumber) {
-            const QStringList lines = runexternal(QStringLiteral("fdisk"), {QStringLiteral("-l")}).split(QLatin1Char('\n'));
+            const QStringList lines = runexternal(QStringLiteral("fdisk"), {QStringLiteral("-l")}, external::toolwork::query)
+                                          .output.split(QLatin1Char('\n'));
             const QStringList picked = lines.filter(targetpartition);
             if (!picked.isEmpty() && picked.filter(QStringLiteral("*")).isEmpty())
                 runexternalwithinput(QStringLiteral("fdisk"), {targetdisk},
-                                     QStringLiteral("a\n%1\nw\n").arg(partition));
+                                     QStringLiteral("a\n%1\nw\n").arg(partition), external::toolwork::change);
         }
     }
     // A primary partition of a DOS table can be checked; anything else is
@@ -269,38 +276,42 @@ bool Drovalinte::writebootcode()
     return written && firstbytes(targetdisk, code.size()) == code;
 }
 
-void Drovalinte::writemenumodules(const QString &dir)
+bool Drovalinte::writemenumodules(const QString &dir)
 {
     // syslinux 6 loads libutil.c32 (and for some menus libcom32.c32) from
     // beside the menu module.
+    bool written = true;
     for (const QString &module : {QStringLiteral("menu.c32"), QStringLiteral("libutil.c32"), QStringLiteral("libcom32.c32")})
-        writeresource(module, dir + module);
+        written = writeresource(module, dir + module) && written;
+    return written;
 }
 
-void Drovalinte::writegeneratedmenu()
+bool Drovalinte::writegeneratedmenu()
 {
     const usbinstall::mainentry main{kernelpath, initrdoptkeyword, initrdpath, kernelopts};
     const menuentrylists extra{extrakernels, extrainitrds, extratitles, extraparams};
     const QString menu = targetpath + QStringLiteral("syslinux.cfg");
     const QString extconf = targetpath + QStringLiteral("extlinux.conf");
-    savetextfile(usbinstall::generatedmenu(main, extra), menu);
+    bool written = savetextfile(usbinstall::generatedmenu(main, extra), menu);
     // The boot loader reads extlinux.conf before syslinux.cfg: one left from
     // an earlier install would be booted instead, so it becomes this menu.
     if (targetisext || QFile::exists(extconf)) {
         deletefilepath(extconf);
-        QFile::copy(menu, extconf);
+        written = QFile::copy(menu, extconf) && written;
     }
-    writemenumodules(targetpath);
+    return writemenumodules(targetpath) && written;
 }
 
-void Drovalinte::adaptnativeconfig()
+bool Drovalinte::adaptnativeconfig()
 {
     QStringList rewritten;
+    bool written = true;
     for (const QString &path : nativecfgpaths) {
         const QString name = usbinstall::syslinuxname(path);
-        if (name != path)
-            QFile::copy(targetpath + path, targetpath + name);
-        adaptconfigfile(*this, name);
+        // An existing file of that name is the image's own, and is kept.
+        if (name != path && !QFile::exists(targetpath + name))
+            written = QFile::copy(targetpath + path, targetpath + name) && written;
+        written = adaptconfigfile(*this, name) && written;
         rewritten << name;
 
         if (targetisext) {
@@ -310,6 +321,8 @@ void Drovalinte::adaptnativeconfig()
             const QString extconf = ondrive(dir) + QStringLiteral("extlinux.conf");
             if (QFile::copy(targetpath + name, targetpath + extconf))
                 rewritten << extconf;
+            else if (!QFile::exists(targetpath + extconf))
+                written = false;
             linkextlinuxdir(dir);
         }
     }
@@ -319,7 +332,8 @@ void Drovalinte::adaptnativeconfig()
     const QString loaded = usbinstall::loadedconfig(
         [this](const QString &path) { return QFile::exists(targetpath + path); });
     if (!loaded.isEmpty() && !rewritten.contains(loaded))
-        adaptconfigfile(*this, loaded);
+        written = adaptconfigfile(*this, loaded) && written;
+    return written;
 }
 
 void Drovalinte::linkextlinuxdir(const QString &dir)

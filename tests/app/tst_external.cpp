@@ -2,8 +2,12 @@
 #include "support/testsupport.h"
 #include "app/external.h"
 
+using external::toolend;
+using external::toolwork;
+
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -57,8 +61,9 @@ private slots:
 
     void syncRunsWithoutArguments()
     {
-        QCOMPARE(runexternal(QStringLiteral("sync")), QString());
-        QCOMPARE(runexternal(argEcho), QString()); // no arguments at all, not one empty one
+        QCOMPARE(runexternal(QStringLiteral("sync"), {}, toolwork::sync).output, QString());
+        // no arguments at all, not one empty one
+        QCOMPARE(runexternal(argEcho, {}, toolwork::query).output, QString());
     }
 
     void argumentsArriveUnchanged_data()
@@ -80,14 +85,15 @@ private slots:
     void argumentsArriveUnchanged()
     {
         QFETCH(QStringList, arguments);
-        QCOMPARE(runexternal(argEcho, arguments), arguments.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+        QCOMPARE(runexternal(argEcho, arguments, toolwork::query).output,
+                 arguments.join(QLatin1Char('\n')) + QLatin1Char('\n'));
     }
 
     void outputIsLatin1UpToTheFirstZeroByte()
     {
         const QString printer = writeScript(stubs.filePath(QStringLiteral("print bytes")),
                                             "exec cat \"$(dirname \"$0\")/bytes.bin\"\n");
-        QCOMPARE(runexternal(printer), highBytesText());
+        QCOMPARE(runexternal(printer, {}, toolwork::query).output, highBytesText());
     }
 
     void stdinIsWrittenAndClosed_data()
@@ -109,7 +115,7 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, received);
         // cat ends only once it has seen the end of its input.
-        QCOMPARE(runexternalwithinput(QStringLiteral("cat"), {}, text), received);
+        QCOMPARE(runexternalwithinput(QStringLiteral("cat"), {}, text, toolwork::change).output, received);
     }
 
     void missingProgramGivesEmptyOutput_data()
@@ -123,14 +129,27 @@ private slots:
     void missingProgramGivesEmptyOutput()
     {
         QFETCH(QString, program);
-        QCOMPARE(runexternal(program, {QStringLiteral("x")}), QString());
-        QCOMPARE(runexternalwithinput(program, {}, QStringLiteral("input\n")), QString());
+        const external::toolresult plain = runexternal(program, {QStringLiteral("x")}, toolwork::query);
+        QCOMPARE(plain.output, QString());
+        QCOMPARE(plain.end, toolend::notstarted);
+        QCOMPARE(plain.failure(), QFileInfo(program).fileName() + QStringLiteral(" could not be started"));
+        const external::toolresult fed = runexternalwithinput(program, {}, QStringLiteral("input\n"), toolwork::change);
+        QCOMPARE(fed.output, QString());
+        QCOMPARE(fed.end, toolend::notstarted);
     }
 
-    void exitStatusAndStandardErrorAreIgnored()
+    // Standard error is kept apart from the output, and a failure names the
+    // tool, its status and the last thing it said there.
+    void standardErrorIsKept()
     {
-        QCOMPARE(runexternal(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("echo out; echo err >&2; exit 3")}),
-                 QStringLiteral("out\n"));
+        const external::toolresult run = runexternal(
+            QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("echo out; echo first >&2; echo 'no room' >&2; exit 3")},
+            toolwork::query);
+        QCOMPARE(run.output, QStringLiteral("out\n"));
+        QCOMPARE(run.errors, QStringLiteral("first\nno room\n"));
+        QVERIFY(!run.succeeded());
+        QCOMPARE(run.failure(), QStringLiteral("sh ended with status 3: no room"));
+        QCOMPARE(runexternal(QStringLiteral("true"), {}, toolwork::query).failure(), QString());
     }
 
     void exitCodeOnRequest_data()
@@ -150,12 +169,68 @@ private slots:
         QFETCH(QString, program);
         QFETCH(QStringList, arguments);
         QFETCH(int, exitcode);
-        int seen = 12345;
-        runexternal(program, arguments, &seen);
-        QCOMPARE(seen, exitcode);
-        seen = 12345;
-        runexternalwithinput(program, arguments, QStringLiteral("input\n"), &seen);
-        QCOMPARE(seen, exitcode);
+        QCOMPARE(runexternal(program, arguments, toolwork::query).exitcode, exitcode);
+        QCOMPARE(runexternalwithinput(program, arguments, QStringLiteral("input\n"), toolwork::change).exitcode, exitcode);
+    }
+
+    // Nothing a tool reads from its standard input can keep it waiting: it
+    // reads the end of the null device at once.
+    void toolsNeverWaitForInput_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QString>("output");
+        QTest::newRow("cat reads to the end") << QStringLiteral("cat") << QStringList() << QString();
+        QTest::newRow("a question") << QStringLiteral("sh")
+                                    << QStringList{QStringLiteral("-c"), QStringLiteral("printf 'Password? '; read answer; "
+                                                                                       "echo \"got [$answer] $?\"")}
+                                    << QStringLiteral("Password? got [] 1\n");
+        QTest::newRow("head waits for a byte") << QStringLiteral("head") << QStringList{QStringLiteral("-c1")} << QString();
+    }
+
+    void toolsNeverWaitForInput()
+    {
+        QFETCH(QString, program);
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, output);
+        QElapsedTimer clock;
+        clock.start();
+        const external::toolresult run = runexternal(program, arguments, toolwork::query);
+        QVERIFY2(clock.elapsed() < 5000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(run.end, toolend::exited);
+        QCOMPARE(run.output, output);
+    }
+
+    // A tool that outlasts its time limit is ended (asked first, killed when
+    // it does not listen), and the failure says which tool and why.
+    void toolPastItsLimitIsStopped_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("sleeps") << QByteArray("exec sleep 120\n");
+        QTest::newRow("does not listen") << QByteArray("trap '' TERM\nwhile :; do sleep 0.1; done\n");
+    }
+
+    void toolPastItsLimitIsStopped()
+    {
+        QFETCH(QByteArray, body);
+        const QString pidfile = stubs.filePath(QStringLiteral("slow.pid"));
+        QFile::remove(pidfile);
+        const QString slow = writeScript(stubs.filePath(QStringLiteral("slow tool")),
+                                         "echo $$ > \"" + pidfile.toLocal8Bit() + "\"\n" + body);
+        const std::chrono::milliseconds before = external::timelimit(toolwork::format);
+        external::settimelimit(toolwork::format, std::chrono::milliseconds(400));
+        QElapsedTimer clock;
+        clock.start();
+        const external::toolresult run = runexternal(slow, {}, toolwork::format);
+        const qint64 elapsed = clock.elapsed();
+        external::settimelimit(toolwork::format, before);
+        QVERIFY2(elapsed >= 400 && elapsed < 10000, qPrintable(QString::number(elapsed)));
+        QCOMPARE(run.end, toolend::timedout);
+        QVERIFY(!run.succeeded());
+        QCOMPARE(run.failure(), QStringLiteral("slow tool was stopped after 0.4 s, its time limit"));
+        const QByteArray pid = testsupport::readfile(pidfile).trimmed();
+        QVERIFY(!pid.isEmpty());
+        QVERIFY2(!QFileInfo::exists(QStringLiteral("/proc/") + QString::fromLatin1(pid)), "the tool still runs");
     }
 
     void callerKeepsProcessingEvents()
@@ -164,7 +239,7 @@ private slots:
         QTimer::singleShot(100, this, [&fired] { fired = true; });
         QElapsedTimer clock;
         clock.start();
-        runexternal(QStringLiteral("sleep"), {QStringLiteral("0.6")});
+        runexternal(QStringLiteral("sleep"), {QStringLiteral("0.6")}, toolwork::query);
         QVERIFY(clock.elapsed() >= 500);
         QVERIFY(fired);
     }
@@ -176,7 +251,7 @@ private slots:
         QStringList outputs;
         QThread *worker = QThread::create([&outputs] {
             for (int i = 0; i < 20; ++i)
-                outputs << runexternal(QStringLiteral("echo"), {QString::number(i)});
+                outputs << runexternal(QStringLiteral("echo"), {QString::number(i)}, toolwork::query).output;
         });
         worker->start();
         QVERIFY(worker->wait(60000));

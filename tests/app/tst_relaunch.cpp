@@ -83,7 +83,7 @@ class TestRelaunch : public QObject
 
     // Runs program with arguments to its end; answers its exit status.
     int runprobe(const QString &program, const QStringList &arguments, const QString &whoami,
-                 bool frontendsrun = true)
+                 bool frontendsrun = true, QByteArray *output = nullptr, QByteArray *errors = nullptr)
     {
         QProcess probe;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -95,13 +95,20 @@ class TestRelaunch : public QObject
         if (frontendsrun)
             env.insert(QStringLiteral("STUB_RUN"), QStringLiteral("1"));
         probe.setProcessEnvironment(env);
-        probe.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        if (!output)
+            probe.setStandardOutputFile(QProcess::nullDevice());
+        if (!errors)
+            probe.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         probe.start(program, arguments);
         if (!probe.waitForFinished(60000)) {
             probe.kill();
             probe.waitForFinished();
             return -1;
         }
+        if (output)
+            *output = probe.readAllStandardOutput();
+        if (errors)
+            *errors = probe.readAllStandardError();
         return probe.exitStatus() == QProcess::NormalExit ? probe.exitCode() : -1;
     }
 
@@ -218,6 +225,9 @@ private slots:
         QFETCH(QStringList, installed);
         prepare(installed);
         QCOMPARE(runprobe(QStringLiteral(STARTUPPROBE), {}, QStringLiteral("tester\\n"), false), 0);
+        // The front-end is started detached: it may note its name only after
+        // the program has ended.
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(probedir + QLatin1String("/frontend.log")), 10000);
         QTEST(QString::fromUtf8(readall(probedir + QLatin1String("/frontend.log"))).trimmed(), "used");
         const QList<Instance> seen = instances();
         QCOMPARE(seen.size(), 1);
@@ -252,20 +262,22 @@ private slots:
     }
 
     // An unattended install starts the OK button's work as soon as the
-    // window is up: here its first check finds no USB drive and says so.
+    // window is up: here its first check finds no USB drive.  Nobody is there
+    // to answer its box: the box goes to standard error, and the run ends
+    // as a failed one at once.
     void unattendedinstallpressesok()
     {
         prepare({});
+        QByteArray output, errors;
         QCOMPARE(runprobe(QStringLiteral(STARTUPPROBE), {QStringLiteral("rootcheck=no"), QStringLiteral("autoinstall=yes")},
-                          QStringLiteral("tester\\n")),
-                 0);
+                          QStringLiteral("tester\\n"), true, &output, &errors),
+                 1);
         const QList<Instance> seen = instances();
         QCOMPARE(seen.size(), 1);
-        QVERIFY(seen[0].events.contains(QStringLiteral("window")));
-        const QStringList boxes = seen[0].events.filter(QRegularExpression(QStringLiteral("^box\t")));
-        QCOMPARE(boxes.size(), 1);
-        QVERIFY2(!boxes[0].contains(QLatin1String("root")) && !boxes[0].contains(QLatin1String("Uninstall")),
-                 qPrintable(boxes[0]));
+        QCOMPARE(seen[0].events.filter(QRegularExpression(QStringLiteral("^box\t"))), QStringList());
+        QVERIFY2(errors.contains("Insert a USB flash drive\nNo USB flash drives were found."), errors.constData());
+        QVERIFY2(!errors.contains("Must run as root") && !errors.contains("Uninstall"), errors.constData());
+        QCOMPARE(output, QByteArray("exitstatus:failed\n"));
     }
 
     // With no front-end the user is told how to start the program as root,

@@ -120,7 +120,12 @@ private slots:
         QTest::addColumn<QStringList>("pairs"); // "key|value"
 
         QTest::newRow("no arguments") << QStringList() << QStringList();
-        QTest::newRow("two = give no pair") << QStringList{"kernelopts=root=/dev/sda1 ro"} << QStringList();
+        // The key ends at the first "=": the value may hold more.
+        QTest::newRow("split at the first =") << QStringList{"kernelopts=root=/dev/sda1 ro"}
+                                              << QStringList{"kernelopts|root=/dev/sda1 ro"};
+        QTest::newRow("several =") << QStringList{"kernelopts=console=ttyS0,115200 a=b="}
+                                   << QStringList{"kernelopts|console=ttyS0,115200 a=b="};
+        QTest::newRow("==") << QStringList{"=="} << QStringList{"|="};
         QTest::newRow("value with a blank") << QStringList{"kernelopts=quiet splash"}
                                             << QStringList{"kernelopts|quiet splash"};
         QTest::newRow("blanks simplified")

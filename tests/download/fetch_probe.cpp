@@ -17,7 +17,7 @@ int main(int argc, char **argv)
     if (args.size() < 4)
         return 2;
     Drovalinte window;
-    window.installtype = QStringLiteral("Hard Disk");
+    window.installtype = installkind::harddisk;
     window.testingdownload = args.contains(QStringLiteral("testingdownload"));
     window.quitwhendone = window.testingdownload || args.contains(QStringLiteral("quitwhendone"));
     window.fetchtofile(args.at(1), args.at(2), args.at(3).toInt());

@@ -84,7 +84,7 @@ class tst_fetchservers : public QObject
     QString usbdrive;   // a file system of its own, like a USB drive
     bool serversup = false;
 
-    void resetwindow(const QString &installtype = QStringLiteral("Hard Disk"))
+    void resetwindow(installkind installtype = installkind::harddisk)
     {
         window->installtype = installtype;
         window->fetchfailed = false;
@@ -347,7 +347,7 @@ void tst_fetchservers::failurePage()
 
 void tst_fetchservers::existingTargetKept()
 {
-    for (const QString &type : {QStringLiteral("Hard Disk"), QStringLiteral("USB Drive")}) {
+    for (const installkind type : {installkind::harddisk, installkind::usb}) {
         writefile(target(QStringLiteral("existing")), "old content");
         resetwindow(type);
         window->fetchtofile(QStringLiteral("http://mirror-a.test/missing.bin"), target(QStringLiteral("existing")), minimum);
@@ -378,7 +378,7 @@ void tst_fetchservers::temporaryFiles()
     const QString drive = usb ? usbdrive : downloads;
     const QString file = drive + QStringLiteral("slow.bin");
     writefile(file, "previous");
-    resetwindow(installtype);
+    resetwindow(usb ? installkind::usb : installkind::harddisk);
 
     // Look at the files while the transfer runs; the ticks also show that
     // the event loop keeps running (the window repaints) meanwhile.

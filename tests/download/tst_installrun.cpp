@@ -32,7 +32,7 @@ class tst_installrun : public QObject
         w.tempdir = QDir::tempPath() + QStringLiteral("/");
         w.overwriteeverything = true;
         w.mke2fstool = QStringLiteral("/sbin/mke2fs");
-        w.typeselect->addItem(Drovalinte::tr("Hard Disk"));
+        w.typeselect->addItem(Drovalinte::tr("Hard Disk"), int(installkind::harddisk));
         w.driveselect->addItem(QStringLiteral("/"));
         w.radioManual->setChecked(true);
         w.KernelPath->setText(kernel);
@@ -62,6 +62,9 @@ void tst_installrun::initTestCase()
 
 void tst_installrun::init()
 {
+    // A run that got as far as the GRUB set-up recorded its install; the next
+    // one starts on a host without.
+    QFile::remove(QStringLiteral("/etc/xdg/Drovalinte.conf"));
     testsupport::run(QStringLiteral("umount"), {QStringLiteral("/boot")});
     QVERIFY(testsupport::mountTmpfs(QStringLiteral("/boot"), QStringLiteral("16m")));
 }
@@ -100,6 +103,8 @@ void tst_installrun::missingkernelisnamed()
     manualharddisk(w, work.filePath("absent-kernel"), QString());
     w.gatherbootfiles();
     QCOMPARE(w.failedsteps.size(), 1);
+    QVERIFY2(w.failedsteps.first().startsWith(QStringLiteral("Copying %1 to /boot/vlnkern").arg(work.filePath("absent-kernel"))),
+             qPrintable(w.failedsteps.first()));
     QVERIFY(w.rebootmsgtext->toPlainText().contains(w.failedsteps.first()));
     QVERIFY(!w.rebootmsgtext->toPlainText().contains(QLatin1String("After rebooting")));
     QCOMPARE(w.sdesc3->text(), QStringLiteral("3. Installing Bootloader (Failed)"));
@@ -152,7 +157,7 @@ void tst_installrun::unmountedusbtarget()
     QDir::setCurrent(cwd.path());
     Drovalinte w;
     w.tempdir = QDir::tempPath() + QStringLiteral("/");
-    w.typeselect->addItem(Drovalinte::tr("USB Drive"));
+    w.typeselect->addItem(Drovalinte::tr("USB Drive"), int(installkind::usb));
     w.driveselect->addItem(QStringLiteral("/dev/drovalinte-absent1"));
     w.radioManual->setChecked(true);
     w.KernelPath->setText(work.filePath("kernel"));

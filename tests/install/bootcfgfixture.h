@@ -55,7 +55,7 @@ inline void prepare(Drovalinte &window, const QString &tempdir)
 {
     window.tempdir = tempdir.endsWith(QLatin1Char('/')) ? tempdir : tempdir + QLatin1Char('/');
     window.archivertool = QStandardPaths::findExecutable(QStringLiteral("7z"));
-    window.installtype = Drovalinte::tr("USB Drive");
+    window.installtype = installkind::usb;
     window.kernelpath = QStringLiteral("/vlnkern");
     window.initrdpath = QStringLiteral("/vlninit");
     window.overwriteeverything = true;

@@ -73,7 +73,7 @@ class tst_archive : public QObject
                  const QString &tool = {})
     {
         window.archivertool = tool.isEmpty() ? sevenzip : tool;
-        window.installtype = Drovalinte::tr(installtype.toUtf8().constData());
+        window.installtype = installtype == QLatin1String("Hard Disk") ? installkind::harddisk : installkind::usb;
         window.tempdir = scratch.path() + QLatin1Char('/');
     }
 
@@ -205,7 +205,9 @@ private slots:
     {
         const QStringList arguments =
             archive::extractarguments(QStringLiteral("/t/d"), QStringLiteral("-img.iso"), QStringLiteral("@m"));
-        QCOMPARE(arguments, (QStringList{"-bd", "-aos", "-spd", "-o/t/d", "e", "--", "-img.iso", "@m"}));
+        QCOMPARE(arguments, (QStringList{"-bd", "-p", "-aos", "-spd", "-o/t/d", "e", "--", "-img.iso", "@m"}));
+        QCOMPARE(archive::listarguments(QStringLiteral("-img.iso")),
+                 (QStringList{"-bd", "-p", "-slt", "l", "--", "-img.iso"}));
     }
 
     // The listing agrees with what xorriso itself reads from the image:

@@ -199,7 +199,7 @@ private slots:
         Drovalinte window;
         prepare(window, temp.path());
         if (!usb)
-            window.installtype = Drovalinte::tr("Hard Disk");
+            window.installtype = installkind::harddisk;
         QCOMPARE(window.getcfgkernelopts(iso, listing), options);
         QCOMPARE(window.pdesc1->text(), Drovalinte::tr("Extracting bootloader configuration"));
         QCOMPARE(rows(window.extractcfgentries(iso, listing)), entries);

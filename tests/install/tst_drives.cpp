@@ -28,10 +28,10 @@ QString runok(const QString &program, const QStringList &arguments)
     return status == 0 ? out.trimmed() : QString();
 }
 
-void selecttype(Drovalinte &window, const QString &type)
+void selecttype(Drovalinte &window, installkind type)
 {
     window.typeselect->clear();
-    window.typeselect->addItem(type);
+    window.typeselect->addItem(type == installkind::usb ? window.tr("USB Drive") : window.tr("Hard Disk"), int(type));
 }
 
 } // namespace
@@ -392,7 +392,7 @@ void tst_drives::drivelist()
 {
     Drovalinte window;
     fillwindowtools(window);
-    selecttype(window, window.tr("USB Drive"));
+    selecttype(window, installkind::usb);
     // Case-insensitive name order: mmc-Card..., then usb-Test...-part1, -part2;
     // the whole disk (no file system), part3 (none either), the ata- name,
     // the bare "usb-", the broken link and the directory are not listed.
@@ -411,11 +411,13 @@ void tst_drives::drivelistbyinstalltype()
     Drovalinte window;
     fillwindowtools(window);
     window.blkidtool = QStringLiteral("/nonexistent/blkid");  // must not be needed
-    selecttype(window, window.tr("Hard Disk"));
+    selecttype(window, installkind::harddisk);
     QCOMPARE(window.candidatedrives(), QStringList{"/"});
     QCOMPARE(window.driveselect->count(), 1);
     QCOMPARE(window.driveselect->currentText(), QStringLiteral("/"));
-    selecttype(window, QStringLiteral("Something Else"));
+    // An item without an install type lists no drive.
+    window.typeselect->clear();
+    window.typeselect->addItem(QStringLiteral("Something Else"));
     QCOMPARE(window.candidatedrives(), QStringList{});
     QCOMPARE(window.driveselect->count(), 0);
 }
@@ -555,7 +557,7 @@ void tst_drives::volidinplace()
     QCOMPARE(window.readdevuuid(extpart), extuuid);
     QCOMPARE(window.readdevlabel(barepart), drives::nolabel);
     QCOMPARE(window.devidentifier(barepart), QStringLiteral("LABEL=None"));
-    selecttype(window, window.tr("USB Drive"));
+    selecttype(window, installkind::usb);
     QCOMPARE(window.candidatedrives(), (QStringList{fatpart, fatpart, extpart}));
 
     QFile log(calls);

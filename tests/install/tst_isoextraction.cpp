@@ -68,7 +68,7 @@ class tst_isoextraction : public QObject
         Drovalinte window;
         QString root;
 
-        explicit target(const QString &installtype)
+        explicit target(installkind installtype)
         {
             root = dir.path() + QStringLiteral("/");
             QDir().mkpath(root + QStringLiteral("tmp"));
@@ -91,7 +91,7 @@ class tst_isoextraction : public QObject
         QString at(const QString &name) const { return window.targetdrive + name; }
     };
 
-    static QString usb() { return Drovalinte::tr("USB Drive"); }
+    static installkind usb() { return installkind::usb; }
 
     tree liveimage(const QString &top)
     {
@@ -242,7 +242,7 @@ void tst_isoextraction::nativeconfiguration()
     QVERIFY(QFileInfo::exists(t.at("syslinux.cfg")));
 
     // The same image on a hard disk reads the image's menus and kernel.
-    target hd(Drovalinte::tr("Hard Disk"));
+    target hd(installkind::harddisk);
     hd.window.extractiso(iso);
     QVERIFY(!hd.window.hasnativecfg);
     QCOMPARE(QFileInfo(hd.at("vlnkern")).size(), qint64(1100000));
@@ -264,14 +264,19 @@ void tst_isoextraction::skipextraction()
     QVERIFY(readlines(t.at("vlnpathl.txt")).contains(QStringLiteral("empty")));
 }
 
+// An image 7-Zip cannot read is a failed step that names the image and what
+// 7-Zip said, and the target is left as it was.
 void tst_isoextraction::missingimage()
 {
     target t(usb());
     QVERIFY(writefile(t.at("syslinux.cfg"), "old"));
-    t.window.extractiso(work.filePath(QStringLiteral("absent.iso")));
-    QVERIFY(!QFileInfo::exists(t.at("syslinux.cfg")));
-    QVERIFY(QFileInfo::exists(t.at("vlnfilel.txt")));
-    QCOMPARE(QFileInfo(t.at("vlnpathl.txt")).size(), qint64(0));
+    const QString absent = work.filePath(QStringLiteral("absent.iso"));
+    t.window.extractiso(absent);
+    QCOMPARE(t.window.failedsteps.size(), 1);
+    QVERIFY2(t.window.failedsteps.first().startsWith(QStringLiteral("Reading the image %1 (7z ended with status 2").arg(absent)),
+             qPrintable(t.window.failedsteps.first()));
+    QCOMPARE(readfile(t.at("syslinux.cfg")), QByteArray("old"));
+    QVERIFY(!QFileInfo::exists(t.at("vlnfilel.txt")));
     QVERIFY(!QFileInfo::exists(t.at("vlnkern")));
 }
 

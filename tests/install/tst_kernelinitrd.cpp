@@ -225,7 +225,7 @@ private slots:
                  QStringLiteral("boot/grub2-linux.img"));
         QCOMPARE(window.locatekernel(QStringLiteral("/s.iso"), {}), QStringLiteral("boot/grub2-linux.img"));
         // A hard-disk install never takes it: its path holds "boot/grub".
-        window.installtype = QStringLiteral("Hard Disk");
+        window.installtype = installkind::harddisk;
         window.archivertool = QStringLiteral("/nonexistent/7z");
         QVERIFY(!window.extractkernel(QStringLiteral("/s.iso"), QStringLiteral("/nonexistent/vlnkern"), {}));
         QCOMPARE(window.pdesc1->text(), QStringLiteral("Copying kernel file from boot/grub2-linux.img"));
@@ -255,7 +255,7 @@ private slots:
 
         Drovalinte window;
         window.archivertool = sevenzip;
-        window.installtype = QStringLiteral("USB Drive");
+        window.installtype = installkind::usb;
         const archivelisting image = window.listarchive(iso);
         for (const auto &[path, size] : edges)
             QCOMPARE(image.files.sizes.value(image.files.paths.indexOf(path)), quint64(size));

@@ -196,7 +196,7 @@ private slots:
         QVERIFY(!device.isEmpty());
         Drovalinte window;
         prepare(window, work.path());
-        window.installtype = usb ? Drovalinte::tr("USB Drive") : Drovalinte::tr("Hard Disk");
+        window.installtype = usb ? installkind::usb : installkind::harddisk;
         window.targetpartition = device;
         window.rootidentifier = rootidentifier;
         QCOMPARE(window.adaptkerneloptions(line), expected);
@@ -219,7 +219,7 @@ private slots:
         // A hard-disk run that found no label reads it again next time.
         Drovalinte harddisk;
         prepare(harddisk, work.path());
-        harddisk.installtype = Drovalinte::tr("Hard Disk");
+        harddisk.installtype = installkind::harddisk;
         harddisk.targetpartition = fattarget(QString());
         QCOMPARE(harddisk.adaptkerneloptions(QStringLiteral("archisolabel=X")), QStringLiteral("archisolabel=None"));
         QCOMPARE(testsupport::run(QStringLiteral("mlabel"), {QStringLiteral("-i"), harddisk.targetpartition, QStringLiteral("::LATER")}), 0);

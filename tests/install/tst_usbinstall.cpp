@@ -325,7 +325,10 @@ void tst_usbinstall::setupbootsdiskandmenu()
     // This machine's kernel refuses the boot-sector write to a mounted
     // partition, so extlinux fails here: that must be reported.
     QVERIFY(!done);
-    QCOMPARE(window.usbinstallfailure, window.tr("Installing the boot loader to %1").arg(partition));
+    // The failure says which tool failed and what it said.
+    QVERIFY2(window.usbinstallfailure.startsWith(
+                 window.tr("Installing the boot loader to %1 (vlnexlnx ended with status ").arg(partition)),
+             qPrintable(window.usbinstallfailure));
 }
 
 void tst_usbinstall::refusespartitionasdisk()

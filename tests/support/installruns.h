@@ -9,20 +9,29 @@
 
 namespace testsupport {
 
-// A window whose install type is neither of the two, so a run lays the
-// files out in a plain directory (drive/ in a temporary directory, with
-// the run's temporary files in tmp/ beside it) and stops short of any boot
-// loader.  Every overwrite question is answered yes.
+// A hard-disk install into a plain directory: the image's files go to
+// drive/ in a temporary directory, the run's own files (kernel, initrd, list
+// files) to drive/boot/ as on a hard disk, its temporary files to tmp/
+// beside it.  The boot-loader step adds its entries to /boot/grub/grub.cfg
+// and records the install in /etc/xdg: both are tmpfs mounts of the test's
+// own mount namespace, made here (a test outside one gets no run: ready
+// stays false).  Each run starts on an empty /boot/grub/grub.cfg and no
+// install record, and takes its record away when it goes.  Every overwrite
+// question is answered yes.
 struct directoryrun
 {
     QTemporaryDir target;
     Drovalinte window;
     QString root;  // the temporary directory, ending in "/"
+    bool ready = false;
 
     // The temporary directory is made from templatepath (see QTemporaryDir).
     explicit directoryrun(const QString &templatepath = QString());
-    // A file of the drive.
-    QString at(const QString &name) const { return root + QStringLiteral("drive/") + name; }
+    // Leaves no install record behind for the runs that follow.
+    ~directoryrun();
+    // A file the run put on the drive: the run's own files (vlnkern, vlninit,
+    // the list files) in boot/, every other name in the drive itself.
+    QString at(const QString &name) const;
     // Whether the run got as far as the boot-loader step.
     bool reachedbootloader() const;
 };

@@ -1,0 +1,21 @@
+// The one way a run of the program ends early or on its own: every place
+// that ends the process (the end of an install, a failed download, a run
+// that stops at a question, an install stopped from the window, the window's
+// last close) comes here.
+#pragma once
+
+namespace runend {
+
+// The status lines of an unattended run on standard output.
+inline constexpr const char *success = "exitstatus:success";
+inline constexpr const char *failed = "exitstatus:failed";
+inline constexpr const char *downloadfailed = "exitstatus:downloadfailed";
+inline constexpr const char *downloadcomplete = "exitstatus:downloadcomplete";
+
+// Stops any tool still running (it never outlives the program), writes the
+// status line (when not null) and a line feed to standard output, and ends
+// the process with the exit status.  The run's temporary directory goes with
+// the process.
+[[noreturn]] void endprocess(const char *statusline, int exitstatus);
+
+} // namespace runend
