@@ -195,8 +195,19 @@ public:
     QString readdevlabel(const QString &devicepath);
     QString readdevuuid(const QString &devicepath);
     QString devidentifier(const QString &devicepath);
+    QString fstypeof(const QString &devicepath);  // the type tool's answer, e.g. "vfat"
+    // "" when the USB target partition holds FAT or ext2/3/4, the file
+    // systems the boot loader starts from; otherwise the failed step.
+    QString unusabletarget();
     bool isextdevice(const QString &devicepath);
     void applydevlabel(const QString &devicepath, const QString &newlabel);
+    bool runmlabel(const QString &devicepath, const QString &newlabel);  // true when mlabel exited with 0
+    // Labels the mounted FAT target with pendingfatlabel, with the file
+    // system unmounted meanwhile and mounted again at the same place with
+    // the same options.  Answers "" or the step that failed; *mounted is
+    // false when the target could not be mounted again.
+    QString labelpendingfat(bool *mounted);
+    QString pendingfatlabel;  // the label a mounted FAT target is to get
     QString mountpointof(const QString &devicepath);
     QString deviceofmount(const QString &mountpoint);
     QStringList candidatedrives();

@@ -129,6 +129,11 @@ bool Drovalinte::preparetargets()
             return false;
         }
         targetdrive = mountpoint + QStringLiteral("/");
+        // Refused before anything is written to it.
+        if (const QString unusable = unusabletarget(); !unusable.isEmpty()) {
+            reportfailedstep(unusable);
+            return false;
+        }
     }
     targetdisk = drives::wholedisk(targetpartition);
 

@@ -84,6 +84,29 @@ QStringList mountpointcandidates(const QString &mountoutput, const QString &devi
     return found;
 }
 
+mountentry mountentryof(const QString &mountoutput, const QString &device)
+{
+    for (QString line : mountoutput.split(QLatin1Char('\n'))) {
+        line.replace(QLatin1Char('\t'), QLatin1Char(' '));
+        const qsizetype on = line.indexOf(QStringLiteral(" on "));
+        if (on < 0 || line.left(on).trimmed() != device)
+            continue;
+        const QString afteron = line.mid(on + 4);
+        mountentry entry;
+        entry.mountpoint = mountpointfield(afteron);
+        const qsizetype type = afteron.indexOf(QStringLiteral(" type "));
+        const qsizetype open = afteron.lastIndexOf(QStringLiteral(" ("));
+        if (type >= 0)
+            entry.type = afteron.mid(type + 6, open > type ? open - type - 6 : -1).trimmed();
+        if (open >= 0 && afteron.trimmed().endsWith(QLatin1Char(')'))) {
+            entry.options = afteron.mid(open + 2).trimmed();
+            entry.options.chop(1);
+        }
+        return entry;
+    }
+    return {};
+}
+
 QString mounteddevicefield(const QString &mountoutput, const QString &path)
 {
     const QString pattern = QLatin1Char(' ') + path + QLatin1Char(' ');
@@ -191,25 +214,88 @@ QString Drovalinte::devidentifier(const QString &devicepath)
     return QStringLiteral("UUID=%1").arg(uuid);
 }
 
-bool Drovalinte::isextdevice(const QString &devicepath)
+QString Drovalinte::fstypeof(const QString &devicepath)
 {
     const QString output = askdevicetool(*this, QStringLiteral("-t"), QStringLiteral("TYPE"), devicepath);
-    return drives::isextfstype(drives::fstypeanswer(output, !volidtool.isEmpty()));
+    return drives::fstypeanswer(output, !volidtool.isEmpty());
+}
+
+QString Drovalinte::unusabletarget()
+{
+    const QString type = fstypeof(targetpartition);
+    if (drives::istargetfstype(type))
+        return {};
+    return tr("Using %1 (its file system, %2, is neither FAT nor ext2/3/4)")
+        .arg(targetpartition, type.trimmed().isEmpty() ? tr("unknown") : type.trimmed());
+}
+
+bool Drovalinte::isextdevice(const QString &devicepath)
+{
+    return drives::isextfstype(fstypeof(devicepath));
 }
 
 void Drovalinte::applydevlabel(const QString &devicepath, const QString &newlabel)
 {
     // The target is relabelled while the image's configuration is read,
     // before the boot-loader set-up has set targetisext: the device itself
-    // says which labelling tool fits.
+    // says which labelling tool fits.  e2label labels a mounted ext file
+    // system through the kernel.  mlabel writes a FAT file system's boot
+    // sector and root directory itself, so a mounted one is labelled by the
+    // boot-loader set-up, unmounted for that moment (labelpendingfat).
     if (targetisext || isextdevice(devicepath))
         runexternal(e2labeltool, {devicepath, newlabel}, external::toolwork::change);
-    else
-        runexternal(mlabeltool, {QStringLiteral("-i"), devicepath, QStringLiteral("::") + newlabel},
-                    external::toolwork::change);
+    else if (mountpointof(devicepath) != drives::notmounted)
+        pendingfatlabel = newlabel;
+    else if (!runmlabel(devicepath, newlabel))
+        reportfailedstep(tr("Labelling %1 as %2").arg(devicepath, newlabel));
     volumelabel = newlabel;
     if (rootidentifier.startsWith(QStringLiteral("LABEL=")))
         rootidentifier = QStringLiteral("LABEL=") + newlabel;
+}
+
+bool Drovalinte::runmlabel(const QString &devicepath, const QString &newlabel)
+{
+    // mtools refuses a drive whose size is no whole number of its nominal
+    // tracks, which says nothing about a USB drive.
+    const QByteArray previous = qgetenv("MTOOLS_SKIP_CHECK");
+    qputenv("MTOOLS_SKIP_CHECK", "1");
+    const bool labelled = runexternal(mlabeltool, {QStringLiteral("-i"), devicepath, QStringLiteral("::") + newlabel},
+                                      external::toolwork::change)
+                              .succeeded();
+    if (previous.isNull())
+        qunsetenv("MTOOLS_SKIP_CHECK");
+    else
+        qputenv("MTOOLS_SKIP_CHECK", previous);
+    return labelled;
+}
+
+QString Drovalinte::labelpendingfat(bool *mounted)
+{
+    *mounted = true;
+    const QString label = pendingfatlabel;
+    pendingfatlabel.clear();
+    const drives::mountentry entry = drives::mountentryof(mountoutput(), targetpartition);
+    if (label.isEmpty())
+        return {};
+    const QString step = tr("Labelling %1 as %2").arg(targetpartition, label);
+    if (entry.mountpoint.isEmpty())
+        return runmlabel(targetpartition, label) ? QString() : step;
+    runexternal(QStringLiteral("sync"), {}, external::toolwork::sync);
+    const external::toolresult unmount = runexternal(QStringLiteral("umount"), {entry.mountpoint}, external::toolwork::change);
+    if (!unmount.succeeded())
+        return tr("%1 (it could not be unmounted for that: %2)").arg(step, unmount.failure());
+    // Mounted somewhere else still, it is not labelled.
+    const bool unmounted = drives::mountentryof(mountoutput(), targetpartition).mountpoint.isEmpty();
+    const bool labelled = unmounted && runmlabel(targetpartition, label);
+    QStringList arguments{QStringLiteral("-t"), entry.type};
+    if (!entry.options.isEmpty())
+        arguments << QStringLiteral("-o") << entry.options;
+    const external::toolresult mount =
+        runexternal(QStringLiteral("mount"), arguments << targetpartition << entry.mountpoint, external::toolwork::change);
+    *mounted = mount.succeeded() && drives::mountpointcandidates(mountoutput(), targetpartition).contains(entry.mountpoint);
+    if (!*mounted)
+        return tr("%1 (it could not be mounted on %2 again)").arg(step, entry.mountpoint);
+    return labelled ? QString() : step;
 }
 
 QString Drovalinte::mountpointof(const QString &devicepath)
@@ -253,8 +339,7 @@ QStringList Drovalinte::candidatedrives()
         const QString device = link.canonicalFilePath();
         if (device.isEmpty())
             continue;
-        const QString output = askdevicetool(*this, QStringLiteral("-t"), QStringLiteral("TYPE"), device);
-        if (drives::istargetfstype(drives::fstypeanswer(output, !volidtool.isEmpty())))
+        if (drives::istargetfstype(fstypeof(device)))
             drivelist << device;
     }
     return drivelist;

@@ -42,6 +42,16 @@ bool isextfstype(const QString &type);
 // first that is an existing directory.
 QStringList mountpointcandidates(const QString &mountoutput, const QString &device);
 
+// What `mount` says of a device's first mount: its mount point, file-system
+// type and options; all empty when no line names the device.
+struct mountentry
+{
+    QString mountpoint;
+    QString type;
+    QString options;
+};
+mountentry mountentryof(const QString &mountoutput, const QString &device);
+
 // The device field (the text up to the first blank) of the first `mount`
 // line that names a /dev/ path and holds " path "; notfound when none does.
 QString mounteddevicefield(const QString &mountoutput, const QString &path);

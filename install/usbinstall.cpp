@@ -182,15 +182,30 @@ bool Drovalinte::installtousb()
             fail(tr("Writing the boot-loader installer %1").arg(path));
     }
 
+    // Nothing is written to a file system the boot loader cannot start from.
+    if (const QString unusable = unusabletarget(); !unusable.isEmpty()) {
+        fail(unusable);
+        return false;
+    }
     targetisext = isextdevice(targetpartition);
 
+    if (!pendingfatlabel.isEmpty()) {
+        bool mounted = true;
+        if (const QString failed = labelpendingfat(&mounted); !failed.isEmpty())
+            fail(failed);
+        if (!mounted)
+            return false;  // nothing more goes where the drive is not
+    }
+
     const QString installer = runbootloaderinstaller();
+    const bool installed = installer.isEmpty() && hasbootloaderinstalled();
     if (!installer.isEmpty())
         fail(tr("Installing the boot loader to %1 (%2)").arg(targetpartition, installer));
-    else if (!hasbootloaderinstalled())
+    else if (!installed)
         fail(tr("Installing the boot loader to %1").arg(targetpartition));
 
-    if (targetdisk != targetpartition) {
+    // The flag and the boot code only make a disk start what is there.
+    if (installed && targetdisk != targetpartition) {
         if (ispartitiondevice(targetdisk)) {
             // The flag and the boot code belong on the whole disk only.
             fail(tr("Finding the whole disk of %1").arg(targetpartition));
@@ -216,29 +231,23 @@ QString Drovalinte::runbootloaderinstaller()
     // The installer leaves ldlinux.c32 beside ldlinux.sys; an old one would
     // hide a run that wrote nothing.
     deletefilepath(targetpath + QStringLiteral("ldlinux.c32"));
-    external::toolresult run;
-    if (targetisext) {
+    if (targetisext)
         pdesc1->setText(tr("Installing extlinux to %1").arg(targetpartition));
-        run = runexternal(extlinuxtool, {QStringLiteral("-i"), targetpath}, external::toolwork::bootloader);
-    } else {
-        run = runexternal(syslinuxtool, {targetpartition}, external::toolwork::bootloader);
-    }
-    return run.failure();
+    // extlinux installs into the mounted directory on FAT as on ext: its
+    // files go through the file system, and only the boot sector is written
+    // to the device.  (The syslinux installer would write the FAT itself,
+    // underneath the mounted file system, and corrupt it.)
+    return runexternal(extlinuxtool, {QStringLiteral("-i"), targetpath}, external::toolwork::bootloader).failure();
 }
 
 bool Drovalinte::hasbootloaderinstalled()
 {
     // Beside the installer's exit status, what it leaves is checked: the
-    // boot sector of the partition carries its mark, and extlinux (which
-    // writes through the mounted file system) has put its files in place.
-    // The syslinux installer writes FAT underneath the mounted file system,
-    // whose view of the directory may lag behind, so only the sector counts
-    // there.
-    if (!usbinstall::hassyslinuxbootsector(firstbytes(targetpartition, 512)))
-        return false;
-    return !targetisext
-        || (QFile::exists(targetpath + QStringLiteral("ldlinux.sys"))
-            && QFile::exists(targetpath + QStringLiteral("ldlinux.c32")));
+    // boot sector of the partition carries its mark, and its files are in
+    // place.
+    return usbinstall::hassyslinuxbootsector(firstbytes(targetpartition, 512))
+        && QFile::exists(targetpath + QStringLiteral("ldlinux.sys"))
+        && QFile::exists(targetpath + QStringLiteral("ldlinux.c32"));
 }
 
 bool Drovalinte::setbootflag()

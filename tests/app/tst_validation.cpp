@@ -37,6 +37,8 @@ class TestValidation : public QObject
     QTemporaryDir files;
     QString stickdir;
     QString existingfile;
+    QString extloop;  // a loop device with an ext2 file system, mounted
+    QString extdir;
 
 private slots:
     void initTestCase()
@@ -51,6 +53,16 @@ private slots:
         stickdir = files.filePath("stick");
         QDir().mkpath(stickdir);
         QCOMPARE(testsupport::run("mount", {"-t", "tmpfs", "-o", "size=1m", stickdevice, stickdir}), 0);
+        // A drive the install run takes: a file system the boot loader
+        // starts from.
+        const QString image = files.filePath("ext.img");
+        QCOMPARE(testsupport::run("truncate", {"-s", "8M", image}), 0);
+        QCOMPARE(testsupport::run("mkfs.ext2", {"-q", "-F", image}), 0);
+        QCOMPARE(testsupport::run("losetup", {"-f", "--show", image}, &extloop), 0);
+        extloop = extloop.trimmed();
+        extdir = files.filePath("ext");
+        QDir().mkpath(extdir);
+        QCOMPARE(testsupport::run("mount", {extloop, extdir}), 0);
     }
 
     void usablePaths_data()
@@ -256,16 +268,37 @@ private slots:
         environment.insert("QT_QPA_PLATFORM", "offscreen");
         program.setProcessEnvironment(environment);
         program.start(testsupport::drovalinteBinary(),
-                      {"rootcheck=no", "targetdrive=" + stickdevice, "isofile=http://127.0.0.1:9/image.iso",
+                      {"rootcheck=no", "targetdrive=" + extloop, "isofile=http://127.0.0.1:9/image.iso",
                        "autoinstall=yes"});
         QVERIFY(program.waitForFinished(60000));
         QCOMPARE(program.exitCode(), 0);
         QCOMPARE(QString::fromLatin1(program.readAllStandardOutput()).trimmed(), QString("exitstatus:downloadfailed"));
     }
 
+    // A mounted drive without FAT or ext (here a tmpfs) is refused before
+    // anything is written or fetched.
+    void unattendedRunRefusesOtherFileSystems()
+    {
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        program.setProcessEnvironment(environment);
+        program.start(testsupport::drovalinteBinary(),
+                      {"rootcheck=no", "targetdrive=" + stickdevice, "isofile=http://127.0.0.1:9/image.iso",
+                       "autoinstall=yes"});
+        QVERIFY(program.waitForFinished(60000));
+        QCOMPARE(program.exitCode(), 1);
+        QCOMPARE(QString::fromLatin1(program.readAllStandardOutput()).trimmed(), QString("exitstatus:failed"));
+        QCOMPARE(QDir(stickdir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+    }
+
     void cleanupTestCase()
     {
         testsupport::run("umount", {stickdir});
+        if (!extloop.isEmpty()) {
+            testsupport::run("umount", {extdir});
+            testsupport::run("losetup", {"-d", extloop});
+        }
     }
 };
 

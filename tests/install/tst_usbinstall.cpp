@@ -306,12 +306,11 @@ void tst_usbinstall::setupbootsdiskandmenu()
     QCOMPARE(readall(window.extlinuxtool), resource(QStringLiteral("vlnexlnx")));
     QCOMPARE(readall(window.syslinuxtool), resource(QStringLiteral("vlnsylnx")));
 
-    // Boot flag and boot code on the whole disk; the table otherwise intact.
-    const QByteArray after = readall(loop, 512);
-    QCOMPARE(after.left(440), resource(QStringLiteral("mbr.bin")));
-    QCOMPARE(usbinstall::activeflag(after, 1), std::optional<bool>(true));
-    QCOMPARE(after.mid(440, 6), before.mid(440, 6));
-    QCOMPARE(after.mid(447), before.mid(447));
+    // This machine's kernel refuses the boot-sector write to a mounted
+    // partition, so extlinux fails here: the disk is then left alone, no
+    // boot flag and no boot code for a partition that cannot start (the
+    // boot tests see them written after an installer that succeeded).
+    QCOMPARE(readall(loop, 512), before);
 
     const QByteArray menu = readall(mountpoint + QStringLiteral("/syslinux.cfg"));
     menuentrylists extra;
@@ -322,8 +321,7 @@ void tst_usbinstall::setupbootsdiskandmenu()
     for (const char *module : {"menu.c32", "libutil.c32", "libcom32.c32"})
         QCOMPARE(readall(mountpoint + QLatin1Char('/') + QLatin1String(module)), resource(QLatin1String(module)));
 
-    // This machine's kernel refuses the boot-sector write to a mounted
-    // partition, so extlinux fails here: that must be reported.
+    // The failed installer is reported.
     QVERIFY(!done);
     // The failure says which tool failed and what it said.
     QVERIFY2(window.usbinstallfailure.startsWith(

@@ -6,8 +6,14 @@
 # Usage: boot-case.sh BOOTDIR CASE DROVALINTE
 #   BOOTDIR  made by boot-prepare.sh (guest/ and images/)
 #   CASE     fat-menu | ext4-menu | fat-native | ext4-native | floppy-memdisk | fat-kernel |
-#            fat-installer-fails (the syslinux installer cannot run: the run
-#            must say so instead of reporting success) |
+#            fat-docs (a fresh FAT32 drive without a label and an image of a
+#            few hundred files that asks for one: no FAT error, a clean file
+#            system, the label, and it boots) |
+#            fat-installer-fails (the boot-loader installer cannot install:
+#            the run must say so instead of reporting success, and leave the
+#            disk's boot code and flag alone) |
+#            minix-refused (a file system no boot loader starts from: refused
+#            before anything is written) |
 #            recipe-memdisk (a catalogue entry whose floppy image comes from
 #            its recipe's own address, served in the guest)
 set -uo pipefail
@@ -59,16 +65,25 @@ recipe-memdisk)
         && mkdir -p $served && cp $bootdir/images/floppy.img $served/fdboot.img"
     menu=("Drovalinte" "Default"); keys=(ret)
     booted="DROVALINTE-FLOPPY-BOOTED" ;;
+fat-docs)
+    fs=vfat; nolabel=1; source=(method=diskimage "isofile=$bootdir/images/docs.iso")
+    menu=("Drovalinte" "Docs Fixture"); keys=(ret); label=DOCSFIX
+    booted="DROVALINTE-BOOTED marker=docs" ;;
 fat-installer-fails)
     fs=vfat; source=(method=diskimage "isofile=$bootdir/images/menu.iso")
-    # The installer copies its files with mtools; without mcopy it fails.
-    prepare="rm -f /usr/bin/mcopy"; expectfailure=1 ;;
+    # The installer cannot write its file where a directory takes the name.
+    prepare="mkdir /media/usb/ldlinux.sys"; expectfailure=1 ;;
+minix-refused)
+    fs=minix; source=(method=diskimage "isofile=$bootdir/images/menu.iso"); expectfailure=1; untouched=1 ;;
 *)
     echo "unknown case $case" >&2; exit 2 ;;
 esac
 
 prepare=${prepare:-:}
 expectfailure=${expectfailure:-0}
+untouched=${untouched:-0}
+nolabel=${nolabel:-0}
+label=${label:-}
 work=$bootdir/work/$case
 rm -rf "$work" && mkdir -p "$work"
 disk=$work/usb.img
@@ -77,31 +92,48 @@ failed=0
 fail() { echo "FAIL ($case): $*"; failed=1; }
 
 # -- install, inside the guest
-if [ "$fs" = vfat ]; then
+mountoptions=
+case $fs in
+vfat)
     parttype=c; mkfs="mkfs.vfat -F 32 -n DROVTEST /dev/vda1"; fsck="fsck.vfat -n /dev/vda1"
-else
-    parttype=83; mkfs="mkfs.ext4 -q -L DROVTEST /dev/vda1"; fsck="e2fsck -fn /dev/vda1"
-fi
+    [ "$nolabel" = 1 ] && mkfs="mkfs.vfat -F 32 /dev/vda1" ;;
+minix)
+    # noatime: reading the drive must not change it either.
+    parttype=83; mkfs="mkfs.minix /dev/vda1"; fsck=true; mountoptions="-o noatime" ;;
+*)
+    parttype=83; mkfs="mkfs.ext4 -q -L DROVTEST /dev/vda1"; fsck="e2fsck -fn /dev/vda1" ;;
+esac
 cat > "$work/guest.sh" <<GUEST
 set -u
 # A partition without the boot flag: setting it is the installer's job.
 echo ',,$parttype' | sfdisk -q /dev/vda
 for i in \$(seq 300); do [ -b /dev/vda1 ] && break; sleep 0.1; done
 $mkfs >/dev/null
-mkdir -p /media/usb && mount /dev/vda1 /media/usb
+mkdir -p /media/usb && mount $mountoptions /dev/vda1 /media/usb
 # udev's names for a USB disk, which the drive list is built from.
 mkdir -p /dev/disk/by-id
 ln -s ../../vda /dev/disk/by-id/usb-QEMU_QEMU_HARDDISK_DRVTEST-0:0
 ln -s ../../vda1 /dev/disk/by-id/usb-QEMU_QEMU_HARDDISK_DRVTEST-0:0-part1
 $prepare
+sync
+# The start of the disk (boot code, partition table, the gap before the
+# partition) and of the partition, before the run.
+dd if=/dev/vda of=/tmp/disk-before bs=1M count=1 status=none
+dd if=/dev/vda1 of=/tmp/part-before bs=1M count=1 status=none
 cd /tmp
-QT_QPA_PLATFORM=offscreen timeout 120 "$drovalinte" rootcheck=no $(printf '%q ' "${source[@]}") \
+QT_QPA_PLATFORM=offscreen timeout 240 "$drovalinte" rootcheck=no $(printf '%q ' "${source[@]}") \
     installtype=USB targetdrive=/dev/vda1 autoinstall=y
 echo "drovalinte-exit:\$?"
+sync
+cmp -s -n 1048576 /tmp/disk-before /dev/vda && echo "disk-start:unchanged" || echo "disk-start:changed"
+cmp -s -n 1048576 /tmp/part-before /dev/vda1 && echo "partition-start:unchanged" || echo "partition-start:changed"
+echo "entries:\$(ls -A /media/usb | wc -l)"
 ls -la /media/usb
 echo "---- syslinux.cfg"; cat /media/usb/syslinux.cfg 2>/dev/null
 ls -la /media/usb/syslinux /media/usb/extlinux 2>/dev/null
 umount /media/usb
+echo "label:\$(blkid -s LABEL -o value /dev/vda1)"
+echo "---- dmesg"; dmesg | grep -i 'fat-fs'; echo "---- end of dmesg"
 echo "---- fsck"; $fsck 2>&1; echo "fsck-exit:\${PIPESTATUS[0]}"
 GUEST
 run_guest "$bootdir/guest" "$disk" "$work/guest.sh" "$work/install.log"
@@ -110,6 +142,12 @@ if [ "$expectfailure" = 1 ]; then
     log_has "$work/install.log" "exitstatus:success" && fail "the failed set-up printed exitstatus:success"
     log_has "$work/install.log" "drovalinte-exit:0" && fail "the failed set-up ended with status 0"
     log_has "$work/install.log" "drovalinte-exit:1" || fail "the failed set-up did not end with status 1"
+    # No boot code and no boot flag for a drive that cannot start.
+    log_has "$work/install.log" "disk-start:unchanged" || fail "the failed set-up changed the start of the disk"
+    if [ "$untouched" = 1 ]; then
+        log_has "$work/install.log" "partition-start:unchanged" || fail "the refused partition was written to"
+        log_has "$work/install.log" "entries:0" || fail "files were written to the refused partition"
+    fi
     if [ $failed -ne 0 ]; then
         echo "---- install console"; strip_ansi < "$work/install.log" | grep -v '^  , ' | tail -n 60
         exit 1
@@ -119,16 +157,14 @@ if [ "$expectfailure" = 1 ]; then
 fi
 log_has "$work/install.log" "exitstatus:success" || fail "the unattended run did not print exitstatus:success"
 log_has "$work/install.log" "drovalinte-exit:0" || fail "the unattended run did not end with status 0"
-# The syslinux installer writes FAT underneath the mounted file system:
-# fsck.vfat then reports the boot sector's backup (which syslinux leaves
-# alone) and the free-cluster hint as out of date, nothing else.  ext must
-# be clean.
-if [ "$fs" = ext4 ]; then
-    log_has "$work/install.log" "fsck-exit:0" || fail "the file system is not clean after the install"
-elif ! log_has "$work/install.log" "fsck-exit:0"; then
-    strip_ansi < "$work/install.log" | sed -n '/^---- fsck/,/^fsck-exit/p' \
-        | grep -vE '^ *(---- fsck|fsck-exit|fsck\.fat|There are differences between boot sector and its backup|This is mostly harmless|Differences:|, |[0-9]+:|Not automatically fixing|Free cluster summary wrong|Auto-correcting|Leaving filesystem unchanged|/dev/vda1: [0-9]+ files)' \
-        | grep . && fail "fsck.vfat finds more than the boot-sector backup and the free-cluster hint"
+log_has "$work/install.log" "disk-start:changed" || fail "no boot code or flag was written to the disk"
+# Nothing is written underneath the mounted file system: the kernel logs no
+# FAT error and the file system is clean afterwards.
+strip_ansi < "$work/install.log" | sed -n '/^---- dmesg/,/^---- end of dmesg/p' \
+    | grep -iE 'error|corrupt|read-only|badly' && fail "the kernel logged a FAT error"
+log_has "$work/install.log" "fsck-exit:0" || fail "the file system is not clean after the install"
+if [ -n "$label" ]; then
+    log_has "$work/install.log" "label:$label" || fail "the drive did not get the label $label"
 fi
 if [ $failed -ne 0 ]; then
     echo "---- install console"; strip_ansi < "$work/install.log" | grep -v '^  , ' | tail -n 60

@@ -7,7 +7,7 @@ QEMU=${QEMU:-qemu-system-x86_64}
 # /dev/vda (serial DRVTEST) and runs SCRIPT (a host path) inside it.
 run_guest() {
     local guest=$1 disk=$2 script=$3 log=$4
-    timeout 180 "$QEMU" -nographic -m 768 -no-reboot -nic none \
+    timeout 300 "$QEMU" -nographic -m 768 -no-reboot -nic none \
         -kernel "$guest/vmlinuz" -initrd "$guest/guest-initrd" \
         -append "console=ttyS0 quiet panic=-1 guestrun=$script" \
         -virtfs local,path=/,mount_tag=host,readonly=on,security_model=none,multidevs=remap \

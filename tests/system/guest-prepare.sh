@@ -15,9 +15,10 @@ mkdir -p "$cache"
 cd "$cache"
 
 # Modules the guest needs: virtio disk and 9p transport, the target file
-# systems, and overlayfs for the writable root.
+# systems (and minix, a file system no boot loader takes), and overlayfs for
+# the writable root.
 # (ext4 asks for crc32c only at mount time, through the crypto API.)
-wanted="virtio_pci virtio_blk 9p 9pnet_virtio overlay vfat nls_cp437 nls_ascii nls_iso8859-1 ext4 crc32c_generic"
+wanted="virtio_pci virtio_blk 9p 9pnet_virtio overlay vfat nls_cp437 nls_ascii nls_iso8859-1 ext4 crc32c_generic minix"
 
 if [ ! -s vmlinuz ]; then
     rm -rf kernel deb && mkdir -p deb
