@@ -58,6 +58,51 @@ inline constexpr char frugalware6ftp[] = "ftp6.frugalware.org";
 
 // ---- network installers ---------------------------------------------------------
 
+// CentOS.  The vault keeps every release that has left the mirror network,
+// at the paths the redirector and the mirrors used, so it stands for the
+// redirector and for the mirror that the network installer's note names and
+// the live-image search lists first; three further mirrors follow it there.
+inline constexpr char centosredirector[] = "vault.centos.org";
+inline constexpr char centosmirror[] = "vault.centos.org";
+inline constexpr char centosmirror3[] = "ftp.riken.jp";
+inline constexpr char centosmirror4[] = "ftp.heanet.ie";
+inline constexpr char centosmirror5[] = "ftp.jaist.ac.jp";
+
+// Debian: the archive (installer images below "/debian/dists/"), and the
+// site of its CD images, named in the hard-disk-media note.
+inline constexpr char debianarchive[] = "deb.debian.org";
+inline constexpr char debiancdimage[] = "cdimage.debian.org";
+
+// Fedora: the download server, and the name of its mirror service that the
+// notes give the installer.
+inline constexpr char fedoradownload[] = "dl.fedoraproject.org";
+inline constexpr char fedoranotehost[] = "download.fedoraproject.org";
+
+// Mandriva: an FTP mirror that keeps the distribution's own FTP server in a
+// directory named after that server.
+inline constexpr char mandrivamirror[] = "ftp.free.fr";
+inline constexpr char mandrivaftp[] = "ftp.mandriva.com";
+
+// openSUSE: the download server, also named in the notes.
+inline constexpr char opensusedownload[] = "download.opensuse.org";
+
 // ---- the Ubuntu family -------------------------------------------------------------
+
+// The release server (HTTP, and anonymous FTP on the same host), and the
+// server that takes over a release's images and archive when its support
+// ends, with the same paths.
+inline constexpr char ubunturelease[] = "releases.ubuntu.com";
+inline constexpr char ubuntuoldreleases[] = "old-releases.ubuntu.com";
+// Five mirrors of the release images.
+inline constexpr char ubuntumirror2[] = "ftp.belnet.be";
+inline constexpr char ubuntumirror3[] = "ftp.ussg.iu.edu";
+inline constexpr char ubuntumirror4[] = "www.gtlib.gatech.edu";
+inline constexpr char ubuntumirror5[] = "ftp.crihan.fr";
+inline constexpr char ubuntumirror6[] = "mirror.pnl.gov";
+// The CD-image server: daily builds, the other flavours' releases; named in
+// the hard-disk-media note.
+inline constexpr char ubuntucdimage[] = "cdimage.ubuntu.com";
+// The package archive, with the installers below "/ubuntu/dists/".
+inline constexpr char ubuntuarchive[] = "archive.ubuntu.com";
 
 } // namespace recipehosts

@@ -1,5 +1,6 @@
 #include "download/recipes.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 
 #include <cstdio>
@@ -141,6 +142,23 @@ recipeplan mirrorsearchplan(const mirrorquery &image, int minbytes)
     recipeplan plan = planofkind(recipekind::mirrorsearch);
     plan.imagesearch = image;
     plan.minbytes = minbytes;
+    return plan;
+}
+
+QString recipenote(const char *text, const QStringList &values)
+{
+    return fillplaceholders(QCoreApplication::translate("Drovalinte", text), values);
+}
+
+recipeplan installerplan(const installerrow &row, const char *host, const QStringList &values,
+                         const QStringList &notevalues)
+{
+    recipeplan plan = kernelplan(address("http", host, QLatin1String(row.kernelpath), values),
+                                 address("http", host, QLatin1String(row.initrdpath), values));
+    if (row.note)
+        plan.rebootnote = recipenote(row.note, QStringList{QLatin1String(row.notehost)} + notevalues);
+    if (row.kernelopts)
+        plan.kernelopts = QLatin1String(row.kernelopts);
     return plan;
 }
 

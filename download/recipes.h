@@ -129,6 +129,27 @@ recipeplan kernelplan(const QString &kernelurl, const QString &initrdurl);
 recipeplan kernelsearchplan(const mirrorquery &kernel, const mirrorquery &initrd);
 recipeplan mirrorsearchplan(const mirrorquery &image, int minbytes = minimumdownload);
 
+// A note for the reboot page: text, a source text of the main window's
+// translation context, translated; then its placeholders filled.
+QString recipenote(const char *text, const QStringList &values);
+
+// A network installer: where its kernel and initrd lie below the host,
+// the note it leaves for the reboot page and its kernel options.  The
+// paths' placeholders are the recipe's values; the note's %1 is notehost
+// and its further placeholders the recipe's note values.
+struct installerrow
+{
+    const char *kernelpath;
+    const char *initrdpath;
+    const char *notehost = nullptr;    // with note: the host the note names
+    const char *note = nullptr;        // none: the installer leaves no note
+    const char *kernelopts = nullptr;  // none: the options are left alone
+};
+
+// The kernel plan of an installer row on an HTTP host.
+recipeplan installerplan(const installerrow &row, const char *host, const QStringList &values,
+                         const QStringList &notevalues = {});
+
 // The patterns of a search as expressions that match without regard to
 // letter case (and with "." matching any character).  A pattern that is no
 // valid expression matches nothing and is named on standard error.
