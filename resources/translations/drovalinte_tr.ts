@@ -500,6 +500,41 @@ Install the &quot;%3&quot; package or your distribution&apos;s equivalent.</sour
         <source>the backup copy differs from the original</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>
+*IMPORTANT* After rebooting, ignore any error messages and select back if prompted for a CD, then go to the main menu, select the &apos;Start Installation&apos; option, choose &apos;Network&apos; as the source, choose &apos;HTTP&apos; as the protocol, enter &apos;%1&apos; when prompted for a server, and enter &apos;/centos/%2/os/%3&apos; when asked for the folder.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>
+*IMPORTANT* After rebooting, ignore any error messages and select back if prompted for a CD, then go to the main menu, select the &apos;Start Installation&apos; option, choose &apos;Network&apos; as the source, choose &apos;HTTP&apos; as the protocol, enter &apos;%1&apos; when prompted for a server, and enter &apos;/pub/fedora/linux/development/%2/os&apos; when asked for the folder.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>
+*IMPORTANT* After rebooting, ignore any error messages and select back if prompted for a CD, then go to the main menu, select the &apos;Start Installation&apos; option, choose &apos;Network&apos; as the source, choose &apos;HTTP&apos; as the protocol, enter &apos;%1&apos; when prompted for a server, and enter &apos;/pub/fedora/linux/releases/%2/Fedora/%3/os&apos; when asked for the folder.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>
+*IMPORTANT* After rebooting, ignore any error messages and select back if prompted for a CD, then go to the main menu, select the &apos;Start Installation&apos; option, choose &apos;Network&apos; as the source, choose &apos;HTTP&apos; as the protocol, enter &apos;%1&apos; when prompted for a server, and enter &apos;/factory/repo/oss&apos; when asked for the folder.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>
+*IMPORTANT* After rebooting, ignore any error messages and select back if prompted for a CD, then go to the main menu, select the &apos;Start Installation&apos; option, choose &apos;Network&apos; as the source, choose &apos;HTTP&apos; as the protocol, enter &apos;%1&apos; when prompted for a server, and enter &apos;/distribution/%2/repo/oss&apos; when asked for the folder.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>
+*IMPORTANT* Before rebooting, place a Debian install iso file on the root directory of your hard drive or USB drive. These can be obtained from %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>
+*IMPORTANT* Before rebooting, place an Ubuntu alternate (not desktop) install iso file on the root directory of your hard drive or USB drive. These can be obtained from %1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Drovalinteui</name>
