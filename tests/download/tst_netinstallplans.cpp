@@ -9,8 +9,8 @@
 
 #include "app/catalogue.h"
 #include "app/drovalinte.h"
-#include "download/installrun.h"
 #include "download/recipes.h"
+#include "support/installruns.h"
 #include "support/testsupport.h"
 
 using recipes::mirrorquery;
@@ -18,20 +18,6 @@ using recipes::recipekind;
 using recipes::recipeplan;
 
 namespace {
-
-// The words of a catalogue version, as the install run makes them.
-recipes::recipewords wordsof(const QString &version)
-{
-    const installrun::versionflags flags = installrun::splitversion(version);
-    recipes::recipewords words;
-    words.chosenversion = flags.version;
-    words.versionkey = installrun::versionkeyof(flags.version);
-    words.want64bit = flags.x64;
-    words.wantlive = flags.live;
-    words.wantnetinstall = flags.netinstall;
-    words.wanthdmedia = flags.hdmedia;
-    return words;
-}
 
 QStringList described(const QList<recipeplan> &plans)
 {
@@ -151,7 +137,7 @@ class tst_netinstallplans : public QObject
         QFETCH(QString, distribution);
         QFETCH(QString, version);
         QFETCH(QStringList, expected);
-        QCOMPARE(described(recipes::plansfor(distribution, wordsof(version))), expected);
+        QCOMPARE(described(recipes::plansfor(distribution, testsupport::recipewordsof(version))), expected);
     }
 
 private slots:
@@ -420,7 +406,7 @@ void tst_netinstallplans::ubuntufamilycatalogue()
             continue;
         QCOMPARE(entry.versions.size(), 38);
         for (const QString &version : entry.versions) {
-            const recipes::recipewords words = wordsof(version);
+            const recipes::recipewords words = testsupport::recipewordsof(version);
             const QList<recipeplan> plans = recipes::plansfor(name, words);
             QCOMPARE(plans.size(), 1);
             const recipeplan &plan = plans.first();
@@ -472,7 +458,7 @@ void tst_netinstallplans::rebootpage()
     QFETCH(QString, page);
     Drovalinte w;
     w.installtype = installtype;
-    for (recipeplan plan : recipes::plansfor(distribution, wordsof(version))) {
+    for (recipeplan plan : recipes::plansfor(distribution, testsupport::recipewordsof(version))) {
         plan.kind = recipekind::none;  // what it downloads is not looked at here
         w.runplan(plan);
     }

@@ -14,6 +14,10 @@
 
 #include <functional>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 namespace bootcfgfixture {
 
 using filetable = QList<QPair<QString, QString>>; // relative path, content
@@ -107,10 +111,26 @@ inline QStringList leftfiles(const QString &dir)
 // Fetches a Debian package with apt-get download into cachedir (under the
 // build tree) and unpacks it there once; answers the unpacked root, or ""
 // with the reason in *why when the package archive cannot be reached.
+// Tests running at the same time share the cache: whoever comes first
+// fetches while the others wait on the cache's lock (flock on
+// "<cachedir>.lock", which the boot tests' scripts take too).
 inline QString debianpackage(const QString &package, QString *why)
 {
     const QString cachedir = QStringLiteral(TEST_BUILD_DIR "/debian-package-cache/") + package;
     const QString root = cachedir + QStringLiteral("/root");
+    QDir().mkpath(QFileInfo(cachedir).absolutePath());
+    const int lock = ::open(QFile::encodeName(cachedir + QStringLiteral(".lock")).constData(),
+                            O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (lock < 0 || ::flock(lock, LOCK_EX) != 0) {
+        *why = QStringLiteral("cannot lock the package cache %1").arg(cachedir);
+        if (lock >= 0)
+            ::close(lock);
+        return QString();
+    }
+    const struct unlocker {
+        int fd;
+        ~unlocker() { ::close(fd); }
+    } unlock{lock};
     if (QFile::exists(cachedir + QStringLiteral("/unpacked")))
         return root;
     QDir(cachedir).removeRecursively();
