@@ -173,10 +173,7 @@ fi
 
 # -- boot the drive
 log=$work/boot.log
-: > "$log"
-"$QEMU" -nographic -m 256 -no-reboot -nic none -drive "file=$disk,format=raw" \
-    -monitor "unix:$work/monitor.sock,server=on,wait=off" </dev/null >"$log" 2>&1 &
-qemu=$!
+boot_disk "$disk" 256 "$log" "$work/monitor.sock"
 trap 'kill $qemu 2>/dev/null' EXIT
 if wait_for "$log" "${menu[0]}" 60 $qemu; then
     sleep 1

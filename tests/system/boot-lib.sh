@@ -16,6 +16,17 @@ run_guest() {
         </dev/null >"$log" 2>&1 || true
 }
 
+# boot_disk DISK MEMORY LOG SOCKET: boots DISK with SeaBIOS (MEMORY MiB)
+# in the background, its console in LOG and its monitor on SOCKET; the
+# machine's pid is left in $qemu.
+boot_disk() {
+    local disk=$1 memory=$2 log=$3 socket=$4
+    : > "$log"
+    "$QEMU" -nographic -m "$memory" -no-reboot -nic none -drive "file=$disk,format=raw" \
+        -monitor "unix:$socket,server=on,wait=off" </dev/null >"$log" 2>&1 &
+    qemu=$!
+}
+
 # strip_ansi < log: the console text without terminal escapes.
 strip_ansi() {
     sed -e 's/\x1b\[[0-9;?]*[A-Za-z]//g' -e 's/\x1b[()][A-Za-z0-9]//g' -e 's/\r//g'
