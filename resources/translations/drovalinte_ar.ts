@@ -535,6 +535,26 @@ Install the &quot;%3&quot; package or your distribution&apos;s equivalent.</sour
 *IMPORTANT* Before rebooting, place an Ubuntu alternate (not desktop) install iso file on the root directory of your hard drive or USB drive. These can be obtained from %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Skipped %1 (%2): %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it would lie outside the target</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it would lie in the host&apos;s GRUB directory</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it would lie in a directory of the host&apos;s own</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a file of the host&apos;s own is there</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Drovalinteui</name>
