@@ -76,17 +76,17 @@ const installerrow centosinstaller{"/centos/%1/os/%2/images/pxeboot/vmlinuz",
                                    "/centos/%1/os/%2/images/pxeboot/initrd.img", centosmirror, centosnote,
                                    graphicalinstaller};
 const installerrow debianhdmedia{"/debian/dists/%1/main/installer-%2/current/images/hd-media/vmlinuz",
-                                 "/debian/dists/%1/main/installer-%2/current/images/hd-media/initrd.gz",
-                                 debiancdimage, debianhdmedianote};
+                                 "/debian/dists/%1/main/installer-%2/current/images/hd-media/initrd.gz", debiancdimage,
+                                 debianhdmedianote};
 const installerrow debiannetinstall{
     "/debian/dists/%1/main/installer-%2/current/images/netboot/debian-installer/%2/linux",
     "/debian/dists/%1/main/installer-%2/current/images/netboot/debian-installer/%2/initrd.gz"};
 const installerrow fedoradevelopment{"/pub/fedora/linux/development/%1/os/images/pxeboot/vmlinuz",
-                                     "/pub/fedora/linux/development/%1/os/images/pxeboot/initrd.img",
-                                     fedoranotehost, fedoradevelopmentnote, graphicalinstaller};
+                                     "/pub/fedora/linux/development/%1/os/images/pxeboot/initrd.img", fedoranotehost,
+                                     fedoradevelopmentnote, graphicalinstaller};
 const installerrow fedorarelease{"/pub/fedora/linux/releases/%1/Fedora/%2/os/images/pxeboot/vmlinuz",
-                                 "/pub/fedora/linux/releases/%1/Fedora/%2/os/images/pxeboot/initrd.img",
-                                 fedoranotehost, fedorareleasenote, graphicalinstaller};
+                                 "/pub/fedora/linux/releases/%1/Fedora/%2/os/images/pxeboot/initrd.img", fedoranotehost,
+                                 fedorareleasenote, graphicalinstaller};
 const installerrow opensusefactory{"/factory/repo/oss/boot/%1/loader/linux", "/factory/repo/oss/boot/%1/loader/initrd",
                                    opensusedownload, opensusefactorynote, graphicalinstaller};
 const installerrow opensuserelease{"/distribution/%1/repo/oss/boot/%2/loader/linux",
@@ -106,17 +106,21 @@ QList<recipeplan> centos(const recipewords &words)
             address("http", centosmirror4, QStringLiteral("/pub/centos/%1/isos/%2/"), values),
             address("http", centosmirror5, QStringLiteral("/pub/linux/distributions/centos/%1/isos/%2/"), values),
         };
-        return witharchword(archword, mirrorsearchplan({dirs, 524288000, 1048576000,
-                                                        {QStringLiteral(".iso$"), QStringLiteral("LiveCD\\S{0,}.iso$")}}));
+        return witharchword(
+            archword,
+            mirrorsearchplan(
+                {dirs, 524288000, 1048576000, {QStringLiteral(".iso$"), QStringLiteral("LiveCD\\S{0,}.iso$")}}));
     }
-    return witharchword(archword, installerplan(centosinstaller, centosredirector, values, {words.chosenversion, archword}));
+    return witharchword(archword,
+                        installerplan(centosinstaller, centosredirector, values, {words.chosenversion, archword}));
 }
 
 QList<recipeplan> debian(const recipewords &words)
 {
     const QString archword = arch(words, "amd64", "i386");
     const QStringList values{words.versionkey, archword};
-    return witharchword(archword, installerplan(words.wanthdmedia ? debianhdmedia : debiannetinstall, debianarchive, values));
+    return witharchword(archword,
+                        installerplan(words.wanthdmedia ? debianhdmedia : debiannetinstall, debianarchive, values));
 }
 
 QList<recipeplan> fedora(const recipewords &words)
@@ -124,10 +128,12 @@ QList<recipeplan> fedora(const recipewords &words)
     const QString archword = arch(words, "x86_64", "i386");
     if (words.wantlive) {
         const QString dir = address("http", fedoradownload, QStringLiteral("/pub/fedora/linux/releases/%1/Live/%2/"),
-                                          {words.versionkey, archword});
+                                    {words.versionkey, archword});
         // The upper bound 2233125376 as the search's signed 32-bit bound
         // holds it; HTML listings carry no sizes, so it has no effect.
-        return witharchword(archword, mirrorsearchplan({{dir}, 524288000, -2061841920,
+        return witharchword(archword, mirrorsearchplan({{dir},
+                                                        524288000,
+                                                        -2061841920,
                                                         {QStringLiteral("LXDE"), QStringLiteral("Live"),
                                                          QStringLiteral("Fedora"), QStringLiteral(".iso$")}}));
     }
@@ -152,8 +158,8 @@ QList<recipeplan> opensuse(const recipewords &words)
     const QString archword = arch(words, "x86_64", "i386");
     if (words.versionkey == QLatin1String("factory"))
         return witharchword(archword, installerplan(opensusefactory, opensusedownload, {archword}));
-    return witharchword(archword, installerplan(opensuserelease, opensusedownload, {words.versionkey, archword},
-                                                {words.versionkey}));
+    return witharchword(
+        archword, installerplan(opensuserelease, opensusedownload, {words.versionkey, archword}, {words.versionkey}));
 }
 
 } // namespace recipes

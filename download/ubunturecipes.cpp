@@ -43,14 +43,29 @@ struct release
     bool oldreleases;
 };
 const release releases[] = {
-    {"17.04", "zesty", true},     {"16.10", "yakkety", true},  {"16.04", "xenial", false},
-    {"15.10", "wily", true},      {"15.04", "vivid", true},    {"14.10", "utopic", true},
-    {"14.04", "trusty", false},   {"13.10", "saucy", true},    {"13.04", "raring", true},
-    {"12.10", "quantal", true},   {"12.04", "precise", true},  {"11.10", "oneiric", true},
-    {"11.04", "natty", true},     {"10.10", "maverick", true}, {"10.04", "lucid", true},
-    {"9.10", "karmic", true},     {"9.04", "jaunty", true},    {"8.10", "intrepid", true},
-    {"8.04", "hardy", true},      {"7.10", "gutsy", true},     {"7.04", "feisty", true},
-    {"6.10", "edgy", true},       {"6.06", "dapper", true},
+    {"17.04", "zesty", true},
+    {"16.10", "yakkety", true},
+    {"16.04", "xenial", false},
+    {"15.10", "wily", true},
+    {"15.04", "vivid", true},
+    {"14.10", "utopic", true},
+    {"14.04", "trusty", false},
+    {"13.10", "saucy", true},
+    {"13.04", "raring", true},
+    {"12.10", "quantal", true},
+    {"12.04", "precise", true},
+    {"11.10", "oneiric", true},
+    {"11.04", "natty", true},
+    {"10.10", "maverick", true},
+    {"10.04", "lucid", true},
+    {"9.10", "karmic", true},
+    {"9.04", "jaunty", true},
+    {"8.10", "intrepid", true},
+    {"8.04", "hardy", true},
+    {"7.10", "gutsy", true},
+    {"7.04", "feisty", true},
+    {"6.10", "edgy", true},
+    {"6.06", "dapper", true},
 };
 
 QString codename(QString versionkey)
@@ -142,8 +157,8 @@ mirrorquery releasesearch(const flavour &row, const QString &versionkey, const Q
         dirs << address("http", ubuntucdimage, QLatin1String(row.releasedir), {versionkey});
     } else {
         for (const releasedir &dir : ubuntureleasedirs)
-            dirs << address(dir.scheme, dir.host ? dir.host : releaseserver(versionkey),
-                                  QLatin1String(dir.path), {versionkey});
+            dirs << address(dir.scheme, dir.host ? dir.host : releaseserver(versionkey), QLatin1String(dir.path),
+                            {versionkey});
     }
     return {dirs, 524288000, 1048576000, patterns};
 }

@@ -40,7 +40,8 @@ QString kernel(const QString &archword, const QString &kernelurl, const QString 
     return recipes::describe(plan);
 }
 
-QString search(const QString &archword, const QStringList &dirs, int minbytes, int maxbytes, const QStringList &patterns)
+QString search(const QString &archword, const QStringList &dirs, int minbytes, int maxbytes,
+               const QStringList &patterns)
 {
     recipeplan plan;
     plan.kind = recipekind::mirrorsearch;
@@ -92,16 +93,13 @@ QStringList releasepatterns(const char *word, const char *release, const char *a
 QStringList ubunturelease(const char *server, const char *release, const char *arch)
 {
     const QString r = QString::fromLatin1(release);
-    return QStringList{search(arch,
-                              {QStringLiteral("http://%1/%2").arg(server, r),
-                               QStringLiteral("http://%1/releases/%2").arg(server, r),
-                               QStringLiteral("ftp://%1/releases/.pool/").arg(server),
-                               "http://ftp.belnet.be/ubuntu/" + r,
-                               "http://ftp.ussg.iu.edu/linux/ubuntu-releases/" + r,
-                               "http://www.gtlib.gatech.edu/pub/ubuntu-releases/" + r,
-                               "http://ftp.crihan.fr/linux_distributions/ubuntu/" + r,
-                               "http://mirror.pnl.gov/" + r},
-                              524288000, 1048576000, releasepatterns("ubuntu", release, arch))};
+    return QStringList{search(
+        arch,
+        {QStringLiteral("http://%1/%2").arg(server, r), QStringLiteral("http://%1/releases/%2").arg(server, r),
+         QStringLiteral("ftp://%1/releases/.pool/").arg(server), "http://ftp.belnet.be/ubuntu/" + r,
+         "http://ftp.ussg.iu.edu/linux/ubuntu-releases/" + r, "http://www.gtlib.gatech.edu/pub/ubuntu-releases/" + r,
+         "http://ftp.crihan.fr/linux_distributions/ubuntu/" + r, "http://mirror.pnl.gov/" + r},
+        524288000, 1048576000, releasepatterns("ubuntu", release, arch))};
 }
 
 const QStringList familynames{"Ubuntu", "Kubuntu", "Lubuntu", "Xubuntu"};
@@ -129,8 +127,8 @@ class tst_netinstallplans : public QObject
     }
     static void row(const char *distribution, const char *version, const QStringList &expected)
     {
-        QTest::addRow("%s %s", distribution, version) << QString::fromLatin1(distribution)
-                                                      << QString::fromLatin1(version) << expected;
+        QTest::addRow("%s %s", distribution, version)
+            << QString::fromLatin1(distribution) << QString::fromLatin1(version) << expected;
     }
     static void compareplans()
     {
@@ -176,12 +174,13 @@ QList<tst_netinstallplans::planrow> tst_netinstallplans::netinstallrows()
     row("CentOS", "6", centosos("6", "i386"));
     row("CentOS", "6_x64", centosos("6", "x86_64"));
     const auto centoslive = [](const char *arch) {
-        return QStringList{search(arch,
-                                  {QStringLiteral("http://vault.centos.org/centos/6/isos/%1/").arg(arch),
-                                   QStringLiteral("http://ftp.riken.jp/yum/pub/centos/6/isos/%1/").arg(arch),
-                                   QStringLiteral("http://ftp.heanet.ie/pub/centos/6/isos/%1/").arg(arch),
-                                   QStringLiteral("http://ftp.jaist.ac.jp/pub/linux/distributions/centos/6/isos/%1/").arg(arch)},
-                                  524288000, 1048576000, {".iso$", "LiveCD\\S{0,}.iso$"})};
+        return QStringList{
+            search(arch,
+                   {QStringLiteral("http://vault.centos.org/centos/6/isos/%1/").arg(arch),
+                    QStringLiteral("http://ftp.riken.jp/yum/pub/centos/6/isos/%1/").arg(arch),
+                    QStringLiteral("http://ftp.heanet.ie/pub/centos/6/isos/%1/").arg(arch),
+                    QStringLiteral("http://ftp.jaist.ac.jp/pub/linux/distributions/centos/6/isos/%1/").arg(arch)},
+                   524288000, 1048576000, {".iso$", "LiveCD\\S{0,}.iso$"})};
     };
     row("CentOS", "6_Live", centoslive("i386"));
     row("CentOS", "6_Live_x64", centoslive("x86_64"));
@@ -215,22 +214,22 @@ QList<tst_netinstallplans::planrow> tst_netinstallplans::netinstallrows()
 
     const auto fedoralive = [](const char *release, const char *arch) {
         // The upper bound 2233125376 as a signed 32-bit bound.
-        return QStringList{search(arch,
-                                  {QStringLiteral("http://dl.fedoraproject.org/pub/fedora/linux/releases/%1/Live/%2/")
-                                       .arg(release, arch)},
-                                  524288000, -2061841920, {"LXDE", "Live", "Fedora", ".iso$"})};
+        return QStringList{search(
+            arch,
+            {QStringLiteral("http://dl.fedoraproject.org/pub/fedora/linux/releases/%1/Live/%2/").arg(release, arch)},
+            524288000, -2061841920, {"LXDE", "Live", "Fedora", ".iso$"})};
     };
     const auto fedoranet = [](const char *release, const char *arch) {
         const QString os = QStringLiteral("/pub/fedora/linux/releases/%1/Fedora/%2/os").arg(release, arch);
         const QString dir = "http://dl.fedoraproject.org" + os + "/images/pxeboot/";
-        return QStringList{kernel(arch, dir + "vmlinuz", dir + "initrd.img",
-                                  sourcenote("download.fedoraproject.org", os), graphical)};
+        return QStringList{
+            kernel(arch, dir + "vmlinuz", dir + "initrd.img", sourcenote("download.fedoraproject.org", os), graphical)};
     };
     const auto rawhide = [](const char *arch) {
         const QString os = QStringLiteral("/pub/fedora/linux/development/%1/os").arg(arch);
         const QString dir = "http://dl.fedoraproject.org" + os + "/images/pxeboot/";
-        return QStringList{kernel(arch, dir + "vmlinuz", dir + "initrd.img",
-                                  sourcenote("download.fedoraproject.org", os), graphical)};
+        return QStringList{
+            kernel(arch, dir + "vmlinuz", dir + "initrd.img", sourcenote("download.fedoraproject.org", os), graphical)};
     };
     row("Fedora", "21_NetInstall", fedoranet("21", "i386"));
     row("Fedora", "21_NetInstall_x64", fedoranet("21", "x86_64"));
@@ -255,14 +254,15 @@ QList<tst_netinstallplans::planrow> tst_netinstallplans::netinstallrows()
     row("Mandriva", "2008.1_NetInstall_x64", mandriva("2008.1", "x86_64"));
 
     const auto opensuse = [](const char *arch) {
-        const QString dir = QStringLiteral("http://download.opensuse.org/distribution/11.1/repo/oss/boot/%1/loader/").arg(arch);
+        const QString dir =
+            QStringLiteral("http://download.opensuse.org/distribution/11.1/repo/oss/boot/%1/loader/").arg(arch);
         return QStringList{kernel(arch, dir + "linux", dir + "initrd",
                                   sourcenote("download.opensuse.org", "/distribution/11.1/repo/oss"), graphical)};
     };
     const auto factory = [](const char *arch) {
         const QString dir = QStringLiteral("http://download.opensuse.org/factory/repo/oss/boot/%1/loader/").arg(arch);
-        return QStringList{
-            kernel(arch, dir + "linux", dir + "initrd", sourcenote("download.opensuse.org", "/factory/repo/oss"), graphical)};
+        return QStringList{kernel(arch, dir + "linux", dir + "initrd",
+                                  sourcenote("download.opensuse.org", "/factory/repo/oss"), graphical)};
     };
     row("openSUSE", "11.1", opensuse("i386"));
     row("openSUSE", "11.1_x64", opensuse("x86_64"));
@@ -275,8 +275,8 @@ void tst_netinstallplans::netinstallers_data()
 {
     columns();
     for (const planrow &r : netinstallrows())
-        QTest::addRow("%s %s", qPrintable(r.distribution), qPrintable(r.version)) << r.distribution << r.version
-                                                                                  << r.expected;
+        QTest::addRow("%s %s", qPrintable(r.distribution), qPrintable(r.version))
+            << r.distribution << r.version << r.expected;
 }
 
 // The table above holds every version the catalogue offers for these
@@ -321,8 +321,9 @@ void tst_netinstallplans::ubuntuimages_data()
     row("Ubuntu", "17.04_Live", ubunturelease("old-releases.ubuntu.com", "17.04", "i386"));
 
     const auto flavourrelease = [](const char *word, const char *release, const char *arch) {
-        return QStringList{search(arch, {QStringLiteral("http://cdimage.ubuntu.com/%1/releases/%2/release").arg(word, release)},
-                                  524288000, 1048576000, releasepatterns(word, release, arch))};
+        return QStringList{
+            search(arch, {QStringLiteral("http://cdimage.ubuntu.com/%1/releases/%2/release").arg(word, release)},
+                   524288000, 1048576000, releasepatterns(word, release, arch))};
     };
     // The one directory of the CD-image server.
     row("Kubuntu", "16.04_Live_x64", flavourrelease("kubuntu", "16.04", "amd64"));
@@ -335,8 +336,8 @@ void tst_netinstallplans::ubuntuinstallers_data()
 {
     columns();
     const auto hdmedia = [](const char *host, const char *name, const char *arch) {
-        const QString dir =
-            QStringLiteral("http://%1/ubuntu/dists/%2/main/installer-%3/current/images/hd-media/").arg(host, name, arch);
+        const QString dir = QStringLiteral("http://%1/ubuntu/dists/%2/main/installer-%3/current/images/hd-media/")
+                                .arg(host, name, arch);
         return QStringList{kernel(arch, dir + "vmlinuz", dir + "initrd.gz", ubuntunote)};
     };
     const auto netboot = [](const char *host, const char *name, const char *arch) {
@@ -371,13 +372,20 @@ void tst_netinstallplans::codenames_data()
 {
     QTest::addColumn<QString>("versionkey");
     QTest::addColumn<QString>("dists");
-    QTest::newRow("first row") << "17.04" << "old-releases.ubuntu.com/ubuntu/dists/zesty/";
-    QTest::newRow("before 6.10") << "16.10" << "old-releases.ubuntu.com/ubuntu/dists/yakkety/";
-    QTest::newRow("last row") << "6.06" << "old-releases.ubuntu.com/ubuntu/dists/dapper/";
-    QTest::newRow("7.04, not in 17.04") << "7.04" << "old-releases.ubuntu.com/ubuntu/dists/feisty/";
-    QTest::newRow("every occurrence") << "8.04-8.04" << "archive.ubuntu.com/ubuntu/dists/hardy-hardy/";
-    QTest::newRow("a row inside other text") << "18.04" << "archive.ubuntu.com/ubuntu/dists/1hardy/";
-    QTest::newRow("no row matches: unchanged") << "20.10" << "archive.ubuntu.com/ubuntu/dists/20.10/";
+    QTest::newRow("first row") << "17.04"
+                               << "old-releases.ubuntu.com/ubuntu/dists/zesty/";
+    QTest::newRow("before 6.10") << "16.10"
+                                 << "old-releases.ubuntu.com/ubuntu/dists/yakkety/";
+    QTest::newRow("last row") << "6.06"
+                              << "old-releases.ubuntu.com/ubuntu/dists/dapper/";
+    QTest::newRow("7.04, not in 17.04") << "7.04"
+                                        << "old-releases.ubuntu.com/ubuntu/dists/feisty/";
+    QTest::newRow("every occurrence") << "8.04-8.04"
+                                      << "archive.ubuntu.com/ubuntu/dists/hardy-hardy/";
+    QTest::newRow("a row inside other text") << "18.04"
+                                             << "archive.ubuntu.com/ubuntu/dists/1hardy/";
+    QTest::newRow("no row matches: unchanged") << "20.10"
+                                               << "archive.ubuntu.com/ubuntu/dists/20.10/";
 }
 
 // The code-name table turns any version text by replacement.
@@ -390,14 +398,15 @@ void tst_netinstallplans::codenames()
     words.wantnetinstall = true;
     const QList<recipeplan> plans = recipes::plansfor(QStringLiteral("Ubuntu"), words);
     QCOMPARE(plans.size(), 1);
-    QVERIFY2(plans.first().kernelurl.startsWith(QStringLiteral("http://") + dists), qPrintable(plans.first().kernelurl));
+    QVERIFY2(plans.first().kernelurl.startsWith(QStringLiteral("http://") + dists),
+             qPrintable(plans.first().kernelurl));
 }
 
 // Every version of the four flavours reaches exactly one branch, by its
 // suffix; the installers are the same for all four.
 void tst_netinstallplans::ubuntufamilycatalogue()
 {
-    const QMap<QString, QString> codenames{{"12.04", "precise"}, {"14.04", "trusty"}, {"15.10", "wily"},
+    const QMap<QString, QString> codenames{{"12.04", "precise"}, {"14.04", "trusty"},  {"15.10", "wily"},
                                            {"16.04", "xenial"},  {"16.10", "yakkety"}, {"17.04", "zesty"}};
     int seen = 0;
     for (const catalogue::Entry &entry : catalogue::entries()) {
@@ -414,7 +423,8 @@ void tst_netinstallplans::ubuntufamilycatalogue()
             if (words.wantlive) {
                 QCOMPARE(plan.kind, recipekind::mirrorsearch);
                 QCOMPARE(plan.imagesearch.patterns.size(), words.versionkey == QLatin1String("daily") ? 3 : 6);
-                QCOMPARE(plan.imagesearch.dirs.size(), name == QLatin1String("Ubuntu") && words.versionkey != QLatin1String("daily") ? 8 : 1);
+                QCOMPARE(plan.imagesearch.dirs.size(),
+                         name == QLatin1String("Ubuntu") && words.versionkey != QLatin1String("daily") ? 8 : 1);
             } else {
                 QCOMPARE(plan.kind, recipekind::kernel);
                 const QString dists = QStringLiteral("/ubuntu/dists/%1/main/installer-%2/current/images/")
@@ -437,15 +447,23 @@ void tst_netinstallplans::rebootpage_data()
     QTest::addColumn<QString>("installtype");
     QTest::addColumn<QString>("page");
     QTest::newRow("Debian hard-disk media on a hard disk")
-        << "Debian" << "Stable_HdMedia" << "Hard Disk" << "After rebooting, select the Drovalinte menu entry to boot." + debiannote;
+        << "Debian"
+        << "Stable_HdMedia"
+        << "Hard Disk"
+        << "After rebooting, select the Drovalinte menu entry to boot." + debiannote;
     QTest::newRow("Ubuntu hard-disk media on a USB drive")
-        << "Xubuntu" << "16.04_HdMedia_x64" << "USB Drive"
+        << "Xubuntu"
+        << "16.04_HdMedia_x64"
+        << "USB Drive"
         << "After rebooting, select the USB boot option in the BIOS boot menu." + ubuntunote;
-    QTest::newRow("openSUSE on a USB drive")
-        << "openSUSE" << "Factory" << "USB Drive"
-        << "After rebooting, select the USB boot option in the BIOS boot menu."
-               + sourcenote("download.opensuse.org", "/factory/repo/oss");
-    QTest::newRow("no note") << "Debian" << "Stable_NetInstall" << "Hard Disk"
+    QTest::newRow("openSUSE on a USB drive") << "openSUSE"
+                                             << "Factory"
+                                             << "USB Drive"
+                                             << "After rebooting, select the USB boot option in the BIOS boot menu."
+                                                    + sourcenote("download.opensuse.org", "/factory/repo/oss");
+    QTest::newRow("no note") << "Debian"
+                             << "Stable_NetInstall"
+                             << "Hard Disk"
                              << "After rebooting, select the Drovalinte menu entry to boot.";
 }
 

@@ -109,14 +109,16 @@ void tst_netinstallservers::initTestCase()
     QVERIFY(testsupport::mountTmpfs(QStringLiteral("/etc/xdg"), QStringLiteral("4m")));
     QVERIFY(QDir().mkpath(work + QStringLiteral("/temp")));
     QString out;
-    QVERIFY2(testsupport::run(serversscript, QStringList{QStringLiteral("start"), work} + hosts, &out) == 0, qPrintable(out));
+    QVERIFY2(testsupport::run(serversscript, QStringList{QStringLiteral("start"), work} + hosts, &out) == 0,
+             qPrintable(out));
     serversup = true;
 
     // Debian's archive: the netboot installer's own files at the paths of
     // the network installer, and (as stand-ins) at those of the hard-disk
     // media installer.
     const QString stable = www + QStringLiteral("deb.debian.org/debian/dists/stable/main/");
-    const QString netinstall = stable + QStringLiteral("installer-amd64/current/images/netboot/debian-installer/amd64/");
+    const QString netinstall =
+        stable + QStringLiteral("installer-amd64/current/images/netboot/debian-installer/amd64/");
     QVERIFY(symlinkto(netboot + QStringLiteral("linux"), netinstall + QStringLiteral("linux")));
     QVERIFY(symlinkto(netboot + QStringLiteral("initrd.gz"), netinstall + QStringLiteral("initrd.gz")));
     const QString hdmedia = stable + QStringLiteral("installer-i386/current/images/hd-media/");
@@ -145,7 +147,8 @@ void tst_netinstallservers::debiannetinstall()
     Drovalinte w;
     harddiskrun(w, QStringLiteral("Debian"), QStringLiteral("Stable_NetInstall_x64"));
     QVERIFY(!w.fetchfailed);
-    const QString dir = QStringLiteral("/debian/dists/stable/main/installer-amd64/current/images/netboot/debian-installer/amd64/");
+    const QString dir =
+        QStringLiteral("/debian/dists/stable/main/installer-amd64/current/images/netboot/debian-installer/amd64/");
     QCOMPARE(servedpaths(from), (QStringList{dir + "linux 200", dir + "initrd.gz 200"}));
     QVERIFY(readfile(QStringLiteral("/boot/vlnkern")) == readfile(netboot + QStringLiteral("linux")));
     QVERIFY(readfile(QStringLiteral("/boot/vlninit")) == readfile(netboot + QStringLiteral("initrd.gz")));
@@ -164,10 +167,11 @@ void tst_netinstallservers::debianhdmedianote()
     QVERIFY(!w.fetchfailed);
     QVERIFY(w.failedsteps.isEmpty());
     QCOMPARE(QFileInfo(QStringLiteral("/boot/vlnkern")).size(), QFileInfo(netboot + QStringLiteral("linux")).size());
-    QCOMPARE(w.rebootmsgtext->toPlainText(),
-             harddiskpage
-                 + QStringLiteral("\n*IMPORTANT* Before rebooting, place a Debian install iso file on the root directory "
-                                  "of your hard drive or USB drive. These can be obtained from cdimage.debian.org"));
+    QCOMPARE(
+        w.rebootmsgtext->toPlainText(),
+        harddiskpage
+            + QStringLiteral("\n*IMPORTANT* Before rebooting, place a Debian install iso file on the root directory "
+                             "of your hard drive or USB drive. These can be obtained from cdimage.debian.org"));
 }
 
 // memdisk becomes the kernel and the installer image, from the FTP
@@ -177,8 +181,9 @@ void tst_netinstallservers::mandrivamemdisk()
     QByteArray image(1474560, '\0');
     for (int i = 0; i < image.size(); ++i)
         image[i] = char(i * 7 % 251);
-    QVERIFY(writefile(ftp + QStringLiteral("mirrors/ftp.mandriva.com/MandrivaLinux/official/2008.1/x86_64/install/images/all.img"),
-                      image));
+    QVERIFY(writefile(
+        ftp + QStringLiteral("mirrors/ftp.mandriva.com/MandrivaLinux/official/2008.1/x86_64/install/images/all.img"),
+        image));
     Drovalinte w;
     harddiskrun(w, QStringLiteral("Mandriva"), QStringLiteral("2008.1_NetInstall_x64"));
     QVERIFY(!w.fetchfailed);
@@ -188,7 +193,8 @@ void tst_netinstallservers::mandrivamemdisk()
     QVERIFY(readfile(QStringLiteral("/boot/vlnkern")) == memdisk.readAll());
     QVERIFY(readfile(QStringLiteral("/boot/vlninit")) == image);
     QCOMPARE(w.kernelopts, QString());
-    QVERIFY(readfile(QStringLiteral("/boot/grub/grub.cfg")).contains("\tlinux  /boot/vlnkern \n\tinitrd /boot/vlninit \n"));
+    QVERIFY(
+        readfile(QStringLiteral("/boot/grub/grub.cfg")).contains("\tlinux  /boot/vlnkern \n\tinitrd /boot/vlninit \n"));
     QCOMPARE(w.rebootmsgtext->toPlainText(), harddiskpage);
 }
 
@@ -206,12 +212,13 @@ void tst_netinstallservers::ubuntureleaseimage()
     const QString dir = www + QStringLiteral("releases.ubuntu.com/16.04/");
     QVERIFY(QDir().mkpath(dir));
     QVERIFY(testsupport::buildiso(tree, dir + QStringLiteral("ubuntu-16.04.1-desktop-amd64.iso")));
-    for (const char *decoy : {"ubuntu-16.04.1-desktop-i386.iso", "ubuntu-16.04.1-server-amd64.iso",
-                              "ubuntu-14.04.5-desktop-amd64.iso", "ubuntu-16.04.1-desktop-amd64.iso.zsync",
-                              "ubuntu-16.04.1-desktop-amd64.list"})
+    for (const char *decoy :
+         {"ubuntu-16.04.1-desktop-i386.iso", "ubuntu-16.04.1-server-amd64.iso", "ubuntu-14.04.5-desktop-amd64.iso",
+          "ubuntu-16.04.1-desktop-amd64.iso.zsync", "ubuntu-16.04.1-desktop-amd64.list"})
         QVERIFY(writefile(dir + QLatin1String(decoy), "decoy\n"));
     // A full match in the second directory would also end the search.
-    QVERIFY(writefile(www + QStringLiteral("releases.ubuntu.com/releases/16.04/ubuntu-16.04-desktop-amd64.iso"), "second\n"));
+    QVERIFY(writefile(www + QStringLiteral("releases.ubuntu.com/releases/16.04/ubuntu-16.04-desktop-amd64.iso"),
+                      "second\n"));
 
     const QList<recipes::recipeplan> plans =
         recipes::plansfor(QStringLiteral("Ubuntu"), testsupport::recipewordsof(QStringLiteral("16.04_Live_x64")));
@@ -239,7 +246,8 @@ void tst_netinstallservers::ubuntureleaseimage()
 // are candidates (sparse files: their size is all that is listed).
 void tst_netinstallservers::ubuntureleasesizebounds()
 {
-    QVERIFY(writefile(www + QStringLiteral("old-releases.ubuntu.com/releases/12.04/ubuntu-12.04.5-server-amd64.iso"), "x"));
+    QVERIFY(
+        writefile(www + QStringLiteral("old-releases.ubuntu.com/releases/12.04/ubuntu-12.04.5-server-amd64.iso"), "x"));
     const QString pool = ftp + QStringLiteral("releases/.pool");
     QVERIFY(testsupport::truncatedfile(pool, QStringLiteral("ubuntu-12.04-desktop-amd64.iso"), 524288000));
     QVERIFY(testsupport::truncatedfile(pool, QStringLiteral("ubuntu-12.04.4-desktop-amd64.iso"), 524288001));
