@@ -106,9 +106,7 @@ class tst_imagerecipes : public QObject
     {
         run(const QString &distribution, const QString &version) : directoryrun(work + QStringLiteral("/run-XXXXXX"))
         {
-            window.distroselect->addItem(distribution);
-            window.dverselect->addItem(version);
-            window.radioDistro->setChecked(true);
+            choosedistribution(distribution, version);
         }
     };
 

@@ -444,27 +444,17 @@ void tst_netinstallplans::rebootpage_data()
 {
     QTest::addColumn<QString>("distribution");
     QTest::addColumn<QString>("version");
-    QTest::addColumn<QString>("installtype");
+    QTest::addColumn<installkind>("installtype");
     QTest::addColumn<QString>("page");
+    const QString harddisk = QStringLiteral("After rebooting, select the Drovalinte menu entry to boot.");
+    const QString usb = QStringLiteral("After rebooting, select the USB boot option in the BIOS boot menu.");
     QTest::newRow("Debian hard-disk media on a hard disk")
-        << "Debian"
-        << "Stable_HdMedia"
-        << "Hard Disk"
-        << "After rebooting, select the Drovalinte menu entry to boot." + debiannote;
+        << "Debian" << "Stable_HdMedia" << installkind::harddisk << harddisk + debiannote;
     QTest::newRow("Ubuntu hard-disk media on a USB drive")
-        << "Xubuntu"
-        << "16.04_HdMedia_x64"
-        << "USB Drive"
-        << "After rebooting, select the USB boot option in the BIOS boot menu." + ubuntunote;
-    QTest::newRow("openSUSE on a USB drive") << "openSUSE"
-                                             << "Factory"
-                                             << "USB Drive"
-                                             << "After rebooting, select the USB boot option in the BIOS boot menu."
-                                                    + sourcenote("download.opensuse.org", "/factory/repo/oss");
-    QTest::newRow("no note") << "Debian"
-                             << "Stable_NetInstall"
-                             << "Hard Disk"
-                             << "After rebooting, select the Drovalinte menu entry to boot.";
+        << "Xubuntu" << "16.04_HdMedia_x64" << installkind::usb << usb + ubuntunote;
+    QTest::newRow("openSUSE on a USB drive")
+        << "openSUSE" << "Factory" << installkind::usb << usb + sourcenote("download.opensuse.org", "/factory/repo/oss");
+    QTest::newRow("no note") << "Debian" << "Stable_NetInstall" << installkind::harddisk << harddisk;
 }
 
 // The note a plan sets ends the text of the reboot page.
@@ -472,7 +462,7 @@ void tst_netinstallplans::rebootpage()
 {
     QFETCH(QString, distribution);
     QFETCH(QString, version);
-    QFETCH(QString, installtype);
+    QFETCH(installkind, installtype);
     QFETCH(QString, page);
     Drovalinte w;
     w.installtype = installtype;

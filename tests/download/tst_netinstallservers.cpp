@@ -5,8 +5,9 @@
 // and installs them; the hard-disk-media installer leaves its note on the
 // reboot page; Mandriva's installer image boots through memdisk; Ubuntu's
 // release search picks its image among decoys and FTP entries at its size
-// bounds.  /boot and /etc/xdg are tmpfs mounts of the test's own mount
-// namespace.
+// bounds.  Each run installs into a plain directory as on a hard disk
+// (testsupport::directoryrun), the host's GRUB files being tmpfs mounts of
+// the test's own mount namespace.
 #include <QtTest>
 
 #include <QApplication>
@@ -68,26 +69,19 @@ class tst_netinstallservers : public QObject
     bool serversup = false;
     QString netboot;  // linux and initrd.gz of Debian's netboot installer
 
-    // A hard-disk install of a catalogue entry, run from the window.
-    static void harddiskrun(Drovalinte &w, const QString &distribution, const QString &version)
+    // A hard-disk install of a catalogue entry into a plain directory.
+    struct run : testsupport::directoryrun
     {
-        w.tempdir = work + QStringLiteral("/temp/");
-        w.overwriteeverything = true;
-        w.mke2fstool = QStringLiteral("/sbin/mke2fs");
-        w.typeselect->addItem(Drovalinte::tr("Hard Disk"));
-        w.driveselect->addItem(QStringLiteral("/"));
-        w.filldistrocatalogue();
-        w.distroselect->setCurrentIndex(w.distroselect->findText(distribution));
-        w.dverselect->setCurrentIndex(w.dverselect->findText(version));
-        QCOMPARE(w.dverselect->currentText(), version);
-        QVERIFY(w.radioDistro->isChecked());
-        w.gatherbootfiles();
-    }
+        run(const QString &distribution, const QString &version) : directoryrun(work + QStringLiteral("/run-XXXXXX"))
+        {
+            choosedistribution(distribution, version);
+            window.gatherbootfiles();
+        }
+    };
 
 private slots:
     void initTestCase();
     void cleanupTestCase();
-    void init();
 
     void debiannetinstall();
     void debianhdmedianote();
@@ -105,9 +99,8 @@ void tst_netinstallservers::initTestCase()
     QVERIFY(QFileInfo(netboot + QStringLiteral("linux")).size() > 524288);
     QVERIFY(QFileInfo(netboot + QStringLiteral("initrd.gz")).size() > 524288);
 
-    QVERIFY(testsupport::mountTmpfs(QStringLiteral("/mnt"), QStringLiteral("96m")));
-    QVERIFY(testsupport::mountTmpfs(QStringLiteral("/etc/xdg"), QStringLiteral("4m")));
-    QVERIFY(QDir().mkpath(work + QStringLiteral("/temp")));
+    QVERIFY(testsupport::mountTmpfs(QStringLiteral("/mnt"), QStringLiteral("192m")));
+    QVERIFY(QDir().mkpath(work));
     QString out;
     QVERIFY2(testsupport::run(serversscript, QStringList{QStringLiteral("start"), work} + hosts, &out) == 0,
              qPrintable(out));
@@ -132,28 +125,22 @@ void tst_netinstallservers::cleanupTestCase()
         testsupport::run(serversscript, {QStringLiteral("stop"), work});
 }
 
-void tst_netinstallservers::init()
-{
-    testsupport::run(QStringLiteral("umount"), {QStringLiteral("/boot")});
-    QVERIFY(testsupport::mountTmpfs(QStringLiteral("/boot"), QStringLiteral("128m")));
-    QVERIFY(writefile(QStringLiteral("/boot/grub/grub.cfg"), "set timeout=5\n"));
-}
-
 // The kernel and initrd come from the archive's netboot paths, byte for
 // byte, and the host's GRUB boots them; no note, no options.
 void tst_netinstallservers::debiannetinstall()
 {
     const qsizetype from = logged();
-    Drovalinte w;
-    harddiskrun(w, QStringLiteral("Debian"), QStringLiteral("Stable_NetInstall_x64"));
+    const run r(QStringLiteral("Debian"), QStringLiteral("Stable_NetInstall_x64"));
+    const Drovalinte &w = r.window;
     QVERIFY(!w.fetchfailed);
     const QString dir =
         QStringLiteral("/debian/dists/stable/main/installer-amd64/current/images/netboot/debian-installer/amd64/");
     QCOMPARE(servedpaths(from), (QStringList{dir + "linux 200", dir + "initrd.gz 200"}));
-    QVERIFY(readfile(QStringLiteral("/boot/vlnkern")) == readfile(netboot + QStringLiteral("linux")));
-    QVERIFY(readfile(QStringLiteral("/boot/vlninit")) == readfile(netboot + QStringLiteral("initrd.gz")));
+    QVERIFY(readfile(r.at("vlnkern")) == readfile(netboot + QStringLiteral("linux")));
+    QVERIFY(readfile(r.at("vlninit")) == readfile(netboot + QStringLiteral("initrd.gz")));
     QCOMPARE(w.kernelopts, QString());
     QVERIFY(w.failedsteps.isEmpty());
+    QVERIFY(r.reachedbootloader());
     const QByteArray grub = readfile(QStringLiteral("/boot/grub/grub.cfg"));
     QVERIFY2(grub.contains("\tlinux  /boot/vlnkern \n\tinitrd /boot/vlninit \n"), grub.constData());
     QCOMPARE(w.rebootmsgtext->toPlainText(), harddiskpage);
@@ -162,11 +149,11 @@ void tst_netinstallservers::debiannetinstall()
 // Note B ends the reboot page of a hard-disk install.
 void tst_netinstallservers::debianhdmedianote()
 {
-    Drovalinte w;
-    harddiskrun(w, QStringLiteral("Debian"), QStringLiteral("Stable_HdMedia"));
+    const run r(QStringLiteral("Debian"), QStringLiteral("Stable_HdMedia"));
+    const Drovalinte &w = r.window;
     QVERIFY(!w.fetchfailed);
     QVERIFY(w.failedsteps.isEmpty());
-    QCOMPARE(QFileInfo(QStringLiteral("/boot/vlnkern")).size(), QFileInfo(netboot + QStringLiteral("linux")).size());
+    QCOMPARE(QFileInfo(r.at("vlnkern")).size(), QFileInfo(netboot + QStringLiteral("linux")).size());
     QCOMPARE(
         w.rebootmsgtext->toPlainText(),
         harddiskpage
@@ -184,14 +171,14 @@ void tst_netinstallservers::mandrivamemdisk()
     QVERIFY(writefile(
         ftp + QStringLiteral("mirrors/ftp.mandriva.com/MandrivaLinux/official/2008.1/x86_64/install/images/all.img"),
         image));
-    Drovalinte w;
-    harddiskrun(w, QStringLiteral("Mandriva"), QStringLiteral("2008.1_NetInstall_x64"));
+    const run r(QStringLiteral("Mandriva"), QStringLiteral("2008.1_NetInstall_x64"));
+    const Drovalinte &w = r.window;
     QVERIFY(!w.fetchfailed);
     QVERIFY(w.failedsteps.isEmpty());
     QFile memdisk(QStringLiteral(":/memdisk"));
     QVERIFY(memdisk.open(QIODevice::ReadOnly));
-    QVERIFY(readfile(QStringLiteral("/boot/vlnkern")) == memdisk.readAll());
-    QVERIFY(readfile(QStringLiteral("/boot/vlninit")) == image);
+    QVERIFY(readfile(r.at("vlnkern")) == memdisk.readAll());
+    QVERIFY(readfile(r.at("vlninit")) == image);
     QCOMPARE(w.kernelopts, QString());
     QVERIFY(
         readfile(QStringLiteral("/boot/grub/grub.cfg")).contains("\tlinux  /boot/vlnkern \n\tinitrd /boot/vlninit \n"));
@@ -220,24 +207,15 @@ void tst_netinstallservers::ubuntureleaseimage()
     QVERIFY(writefile(www + QStringLiteral("releases.ubuntu.com/releases/16.04/ubuntu-16.04-desktop-amd64.iso"),
                       "second\n"));
 
-    const QList<recipes::recipeplan> plans =
-        recipes::plansfor(QStringLiteral("Ubuntu"), testsupport::recipewordsof(QStringLiteral("16.04_Live_x64")));
-    QCOMPARE(plans.size(), 1);
-
-    const QString stick = work + QStringLiteral("/stick/");
-    QVERIFY(QDir().mkpath(stick));
-    Drovalinte w;
-    bootcfgfixture::prepare(w, work + QStringLiteral("/temp/"));
-    w.targetdrive = w.targetpath = stick;
-    w.downloadediso = w.tempdir + QStringLiteral("download.iso");
     const qsizetype from = logged();
-    w.runplan(plans.first());
-    QVERIFY(!w.fetchfailed);
-    QCOMPARE(w.archword, QStringLiteral("amd64"));
+    const run r(QStringLiteral("Ubuntu"), QStringLiteral("16.04_Live_x64"));
+    QVERIFY(!r.window.fetchfailed);
+    QCOMPARE(r.window.archword, QStringLiteral("amd64"));
     QCOMPARE(servedpaths(from), (QStringList{"/16.04/ 200", "/16.04/ubuntu-16.04.1-desktop-amd64.iso 200"}));
-    QCOMPARE(readfile(stick + QStringLiteral("chosen.txt")), QByteArray("ubuntu-16.04.1-desktop-amd64\n"));
-    QCOMPARE(readfile(stick + QStringLiteral("vlnkern")), QByteArray(700000, 'k'));
-    QCOMPARE(readfile(stick + QStringLiteral("vlninit")), QByteArray(200000, 'i'));
+    QCOMPARE(readfile(r.at("chosen.txt")), QByteArray("ubuntu-16.04.1-desktop-amd64\n"));
+    QVERIFY(readfile(r.at("vlnkern")) == QByteArray(700000, 'k'));
+    QVERIFY(readfile(r.at("vlninit")) == QByteArray(200000, 'i'));
+    QVERIFY(r.reachedbootloader());
 }
 
 // A release the release server has handed to the server for old releases:

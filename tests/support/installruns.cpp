@@ -81,6 +81,13 @@ bool directoryrun::reachedbootloader() const
     return window.sdesc3->text() == QStringLiteral("3. Installing Bootloader (Done)");
 }
 
+void directoryrun::choosedistribution(const QString &distribution, const QString &version)
+{
+    window.distroselect->addItem(distribution);
+    window.dverselect->addItem(version);
+    window.radioDistro->setChecked(true);
+}
+
 recipes::recipewords recipewordsof(const QString &version)
 {
     const installrun::versionflags flags = installrun::splitversion(version);

@@ -34,6 +34,9 @@ struct directoryrun
     QString at(const QString &name) const;
     // Whether the run got as far as the boot-loader step.
     bool reachedbootloader() const;
+    // Makes the run install a catalogue entry: distribution and version as
+    // the window's lists would hold them.
+    void choosedistribution(const QString &distribution, const QString &version);
 };
 
 // The words a recipe reads of a catalogue version, split as the install
