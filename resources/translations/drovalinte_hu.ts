@@ -555,6 +555,110 @@ Install the &quot;%3&quot; package or your distribution&apos;s equivalent.</sour
         <source>a file of the host&apos;s own is there</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Stop the installation?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The installation is still running. Stop it now? The drive will not be bootable.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no working directory could be made in %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>7-Zip wrote no %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Extracting the image&apos;s files to %1 (%2 of %3 could not be written; the first, %4)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Using %1 (its file system, %2, is neither FAT nor ext2/3/4)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>unknown</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Labelling %1 as %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 (it could not be unmounted for that: %2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 (it could not be mounted on %2 again)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Writing the list file %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reading the image %1 (%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copying the initrd from %1 (%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Writing the marker %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copying %1 to %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>stopped</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Writing the persistence file %1 (%2 of %3 MiB written: %4)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Formatting the persistence file %1 (%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Syncing filesystems (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Installing the boot loader to %1 (%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Adapting the image&apos;s boot menu on %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Writing the boot menu to %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choosing where to install (no install type is chosen)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Installing to the hard disk (an earlier install is still recorded; remove it first)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copying %1 to %2 (%3)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Writing the memdisk loader to %1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Drovalinteui</name>
