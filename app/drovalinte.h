@@ -309,6 +309,14 @@ public:
     // Makes the image's directories (relative to targetdrive) as far as the
     // rules let it; answers every directory made so far in this layout.
     QStringList createimagedirs(const QStringList &dirs);
+    // Takes back what this layout put on a hard disk whose install failed:
+    // the image's files and directories, the kernel and initrd it extracted,
+    // and the list files as they were before.
+    void undolayout();
+    bool layoutbegun = false;
+    QStringList layoutfiles;                 // relative to targetdrive, as listed
+    QStringList layoutownfiles;              // "vlnkern", "vlninit" when extracted here
+    QMap<QString, QByteArray> earlierlists;  // the list files found at the start
 
     // install/usbinstall.cpp: USB boot-loader set-up
     // Answers false when a step the drive cannot boot without failed; the

@@ -40,11 +40,12 @@ bool isremotepath(const QString &path)
     return path.startsWith(QLatin1String("http://")) || path.startsWith(QLatin1String("ftp://"));
 }
 
-QString kernelfileontarget(const QString &targetdrive, const QString &targetpath, const QString &kernelpath)
+QString bootfileontarget(const QString &targetdrive, const QString &targetpath, const QString &bootpath,
+                         const QString &ownname)
 {
-    if (kernelpath.endsWith(QLatin1String("/vlnkern")))
-        return targetpath + QStringLiteral("vlnkern");
-    const QString below = QDir::fromNativeSeparators(kernelpath).section(QLatin1Char('/'), 1);
+    if (bootpath.endsWith(QLatin1Char('/') + ownname))
+        return targetpath + ownname;
+    const QString below = QDir::fromNativeSeparators(bootpath).section(QLatin1Char('/'), 1);
     return below.isEmpty() ? QString() : targetdrive + below;
 }
 
@@ -242,9 +243,15 @@ void Drovalinte::installruntail()
             params += QStringLiteral(" persistent");
     }
     if (!hasnativecfg && failedsteps.isEmpty()) {
-        const QString kernel = installrun::kernelfileontarget(targetdrive, targetpath, kernelpath);
+        const QString kernel =
+            installrun::bootfileontarget(targetdrive, targetpath, kernelpath, QStringLiteral("vlnkern"));
         if (kernel.isEmpty() || QFileInfo(kernel).size() == 0)
             reportfailedstep(tr("Putting a kernel on the target (none was found or written)"));
+        // An entry that names an initrd boots only with it.
+        const QString initrd =
+            installrun::bootfileontarget(targetdrive, targetpath, initrdpath, QStringLiteral("vlninit"));
+        if (!initrdkeyword.isEmpty() && !initrdpath.isEmpty() && (initrd.isEmpty() || QFileInfo(initrd).size() == 0))
+            reportfailedstep(tr("Putting an initrd on the target (none was found or written)"));
     }
     // A boot loader pointed at files that did not arrive would boot nothing,
     // and on the hard disk it would change the host's GRUB for nothing.

@@ -27,10 +27,11 @@ QString versionkeyof(const QString &version);
 // "http://" or "ftp://" (case-sensitive).
 bool isremotepath(const QString &path);
 
-// Where the kernel of the main entry lies on the target: the program's own
-// "vlnkern" in targetpath, or, for a kernel the image keeps in its own tree
-// (a rescue disk), kernelpath below targetdrive.  "" when kernelpath names
-// no file.
-QString kernelfileontarget(const QString &targetdrive, const QString &targetpath, const QString &kernelpath);
+// Where a boot file of the main entry (its kernel or initrd) lies on the
+// target: the program's own file (ownname: "vlnkern" or "vlninit") in
+// targetpath, or, for a file the image keeps in its own tree (a rescue
+// disk), bootpath below targetdrive.  "" when bootpath names no file.
+QString bootfileontarget(const QString &targetdrive, const QString &targetpath, const QString &bootpath,
+                         const QString &ownname);
 
 } // namespace installrun

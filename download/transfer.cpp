@@ -71,6 +71,27 @@ ftplistentry parselistline(const QString &line)
     return entry;
 }
 
+bool shortofstatedlength(const headerfields &fields, qint64 received)
+{
+    QByteArray stated;
+    for (const auto &field : fields) {
+        if (field.first.compare("Transfer-Encoding", Qt::CaseInsensitive) == 0)
+            return false;
+        if (field.first.compare("Content-Length", Qt::CaseInsensitive) == 0)
+            stated = field.second.trimmed();
+    }
+    if (stated.isEmpty())
+        return false;
+    for (const char c : stated)
+        if (c < '0' || c > '9')
+            return false;
+    while (stated.size() > 1 && stated.startsWith('0'))
+        stated.remove(0, 1);
+    bool fits = false;
+    const qint64 length = stated.toLongLong(&fits);
+    return !fits || received < length;
+}
+
 curltransfer::curltransfer(QObject *parent) : QObject(parent)
 {
     initcurlonce();
@@ -240,6 +261,12 @@ void curltransfer::finish(CURLcode code)
     curltimer.stop();
     stalltimer.stop();
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    // curl takes a length it cannot count as no length at all, and then a
+    // closed connection as the end of the body: a body that fell short of
+    // what the answer stated is no complete download.
+    if (ishttp && result == CURLE_OK && status >= 200 && status <= 299
+        && shortofstatedlength(responsefields, received))
+        result = CURLE_PARTIAL_FILE;
     if (islisting)
         takelistlines(true);
     curl_multi_remove_handle(multi, easy);
@@ -250,6 +277,7 @@ size_t curltransfer::writecallback(char *data, size_t size, size_t count, void *
 {
     auto *transfer = static_cast<curltransfer *>(self);
     const size_t bytes = size * count;
+    transfer->received += qint64(bytes);
     if (transfer->sink)
         return transfer->sink->write(data, qint64(bytes)) == qint64(bytes) ? bytes : 0;
     if (transfer->islisting) {

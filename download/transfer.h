@@ -44,6 +44,14 @@ ftplistentry parselistline(const QString &line);
 // with the blanks around them removed.
 using headerfields = QList<QPair<QByteArray, QByteArray>>;
 
+// Whether a body of received bytes falls short of the length the answer's
+// "Content-Length" field states (field names in any case).  A length too
+// large for a 64-bit count is no size anything can reach, so every body
+// falls short of it; without the field, with one that is no number, or with
+// a "Transfer-Encoding" (which the length does not govern), nothing is
+// stated.
+bool shortofstatedlength(const headerfields &fields, qint64 received);
+
 class curltransfer : public QObject
 {
     Q_OBJECT
@@ -128,6 +136,7 @@ private:
     long status = 0;
     headerfields responsefields;
     QByteArray bodybytes;
+    qint64 received = 0;  // body bytes taken, to the sink or kept
     QByteArray listpending;
     curl_off_t lastreported = 0;  // nothing is reported before data arrives
 };

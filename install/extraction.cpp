@@ -206,8 +206,17 @@ void Drovalinte::beginlayout()
     owneddirs.clear();
     ownfiles.clear();
     createdimagedirs.clear();
+    layoutfiles.clear();
+    layoutownfiles.clear();
+    earlierlists.clear();
+    layoutbegun = true;
     if (installtype == installkind::usb)
         return;
+    for (const char *name : {"vlnfilel.txt", "vlnpathl.txt"}) {
+        QFile list(targetpath + QLatin1String(name));
+        if (list.open(QIODevice::ReadOnly))
+            earlierlists.insert(QLatin1String(name), list.readAll());
+    }
     // What an earlier install on this disk listed is the program's own; the
     // lists are rewritten once this layout is done.
     for (const QString &line : listlines(targetpath + QStringLiteral("vlnfilel.txt"))) {
@@ -232,6 +241,30 @@ QStringList Drovalinte::createimagedirs(const QStringList &dirs)
             makeimagedir(root, name, dir);
     }
     return createdimagedirs;
+}
+
+void Drovalinte::undolayout()
+{
+    const QString root = placement::resolveddir(targetdrive);
+    if (!layoutbegun || root.isEmpty())
+        return;
+    layoutbegun = false;
+    for (const QString &name : std::as_const(layoutfiles))
+        QFile::remove(placement::joined(root, name));
+    for (auto dir = createdimagedirs.crbegin(); dir != createdimagedirs.crend(); ++dir)
+        QDir().rmdir(placement::joined(root, *dir));
+    for (const QString &name : std::as_const(layoutownfiles))
+        QFile::remove(targetpath + name);
+    // The list files say again what they said before this layout.
+    for (const QString &name : {QStringLiteral("vlnfilel.txt"), QStringLiteral("vlnpathl.txt")}) {
+        if (earlierlists.contains(name))
+            fileroutines::replacefilecontent(targetpath + name, earlierlists.value(name));
+        else
+            QFile::remove(targetpath + name);
+    }
+    layoutfiles.clear();
+    layoutownfiles.clear();
+    createdimagedirs.clear();
 }
 
 void Drovalinte::unwrapmember(const QString &member, const QString &imagepath, int unwraplevel)
@@ -302,8 +335,12 @@ void Drovalinte::extractiso(const QString &imagepath, int unwraplevel)
             extratitles = entries.titles;
             extraparams = entries.params;
         }
-        extractkernel(imagepath, targetpath + QStringLiteral("vlnkern"), files);
-        if (!issalt && !extractinitrd(imagepath, targetpath + QStringLiteral("vlninit"), files)) {
+        if (extractkernel(imagepath, targetpath + QStringLiteral("vlnkern"), files))
+            layoutownfiles << QStringLiteral("vlnkern");
+        const bool initrd = !issalt && extractinitrd(imagepath, targetpath + QStringLiteral("vlninit"), files);
+        if (initrd)
+            layoutownfiles << QStringLiteral("vlninit");
+        if (!issalt && !initrd) {
             if (kernelinitrd::chooseinitrd(files).isEmpty())
                 dropinitrd(); // the image has none: its kernel boots without
             else if (!extractfailure.isEmpty())
@@ -317,6 +354,7 @@ void Drovalinte::extractiso(const QString &imagepath, int unwraplevel)
     QStringList written;
     if (!skipextraction)
         written = extractmany(imagepath, targetdrive, files, layout.destinations);
+    layoutfiles = written;
     writelistfile(QStringLiteral("vlnpathl.txt"), extraction::createdpathlines(createdimagedirs));
     writelistfile(QStringLiteral("vlnfilel.txt"), written);
 }
@@ -386,6 +424,7 @@ void Drovalinte::extractrescueiso(const QString &imagepath)
         if (!copywithprogress(imagepath, placement::joined(rescuedir, QStringLiteral("rescue.iso"))))
             reportfailedstep(tr("Copying %1 to %2").arg(imagepath, copypath));
     }
+    layoutfiles = written;
     writelistfile(QStringLiteral("vlnpathl.txt"), extraction::createdpathlines(createdimagedirs));
     writelistfile(QStringLiteral("vlnfilel.txt"), written);
 }

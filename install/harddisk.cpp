@@ -7,6 +7,8 @@
 #include <QRegularExpression>
 #include <QSettings>
 
+#include <cstdio>
+
 #include <optional>
 
 #include <sys/stat.h>
@@ -117,6 +119,11 @@ QString joined(const QStringList &parts)
     return parts.join(QLatin1Char(' '));
 }
 
+bool legacyfits(const QString &line)
+{
+    return line.toUtf8().size() <= legacylinemax;
+}
+
 } // namespace
 
 QString grub2rootspec(const QString &device)
@@ -134,10 +141,19 @@ QString grub2quotedtitle(const QString &title)
     QString text = blankedcontrols(title);
     text.remove(QLatin1Char('^'));
     QString quoted;
-    for (QChar c : text) {
-        if (c == QLatin1Char('\\') || c == QLatin1Char('"') || c == QLatin1Char('$'))
-            quoted += QLatin1Char('\\');
-        quoted += c;
+    qsizetype bytes = 2; // the quotes
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        // One character at a time (a surrogate pair is one), with its escape.
+        QString piece(text.at(i));
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size())
+            piece += text.at(++i);
+        if (piece == QLatin1String("\\") || piece == QLatin1String("\"") || piece == QLatin1String("$"))
+            piece.prepend(QLatin1Char('\\'));
+        const qsizetype size = piece.toUtf8().size();
+        if (bytes + size > grub2wordmax)
+            break;
+        quoted += piece;
+        bytes += size;
     }
     return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
@@ -157,6 +173,14 @@ QString grub2words(const QString &text)
         if (!harmless(word))
             word = singlequoted(word);
     return joined(words);
+}
+
+bool grub2wordsfit(const QString &words)
+{
+    for (const QString &word : words.split(QLatin1Char(' ')))
+        if (word.toUtf8().size() > grub2wordmax)
+            return false;
+    return true;
 }
 
 QString legacyline(const QString &text)
@@ -180,12 +204,24 @@ QStringList grub2entrylines(const Entries &e, const QString &root)
         lines << QLatin1Char('\t') + joined({e.initrdkeyword, grub2words(e.initrdpath), grub2words(e.initrdtail)});
     lines << QStringLiteral("}");
     for (int i = 0; i < e.titles.size(); ++i) {
+        const QString kernel = grub2words(e.kernels.value(i));
+        const QString params = grub2words(e.params.value(i));
+        const QString initrd = grub2words(e.initrds.value(i));
+        if (!grub2wordsfit(kernel) || !grub2wordsfit(params) || !grub2wordsfit(initrd))
+            continue;
         lines << QString() << QStringLiteral("menuentry %1 {").arg(grub2quotedtitle(e.titles.at(i))) << setroot
-              << QStringLiteral("\tlinux ") + grub2words(e.kernels.value(i)) + QLatin1Char(' ')
-                     + grub2words(e.params.value(i))
-              << QStringLiteral("\tinitrd ") + grub2words(e.initrds.value(i)) << QStringLiteral("}");
+              << QStringLiteral("\tlinux ") + kernel + QLatin1Char(' ') + params
+              << QStringLiteral("\tinitrd ") + initrd << QStringLiteral("}");
     }
     return lines;
+}
+
+bool grub2mainentryfits(const Entries &e)
+{
+    for (const QString &text : {e.kernelkind, e.kernelpath, e.kernelopts, e.initrdpath, e.initrdtail})
+        if (!grub2wordsfit(grub2words(text)))
+            return false;
+    return true;
 }
 
 QStringList legacyentrylines(const Entries &e, const QString &root)
@@ -197,13 +233,27 @@ QStringList legacyentrylines(const Entries &e, const QString &root)
         lines << legacyline(joined({e.initrdkeyword, e.initrdpath, e.initrdtail}));
     lines << QStringLiteral("boot");
     for (int i = 0; i < e.titles.size(); ++i) {
+        const QString kernel =
+            legacyline(QStringLiteral("kernel ") + e.kernels.value(i) + QLatin1Char(' ') + e.params.value(i));
+        const QString initrd = legacyline(QStringLiteral("initrd ") + e.initrds.value(i));
+        if (!legacyfits(kernel) || !legacyfits(initrd))
+            continue;
         QString title = e.titles.at(i);
         title.remove(QLatin1Char('^'));
-        lines << QString() << QStringLiteral("title ") + legacyline(title) << rootline
-              << legacyline(QStringLiteral("kernel ") + e.kernels.value(i) + QLatin1Char(' ') + e.params.value(i))
-              << legacyline(QStringLiteral("initrd ") + e.initrds.value(i)) << QStringLiteral("boot");
+        title = QStringLiteral("title ") + legacyline(title);
+        while (!legacyfits(title))
+            title.chop(title.size() > legacylinemax ? title.size() - legacylinemax : 1);
+        if (!title.isEmpty() && title.back().isHighSurrogate())
+            title.chop(1);
+        lines << QString() << title << rootline << kernel << initrd << QStringLiteral("boot");
     }
     return lines;
+}
+
+bool legacymainentryfits(const Entries &e)
+{
+    return legacyfits(joined({e.kernelkeyword, e.kernelkind, e.kernelpath, e.kernelopts}))
+        && legacyfits(joined({e.initrdkeyword, e.initrdpath, e.initrdtail}));
 }
 
 namespace {
@@ -328,6 +378,37 @@ QString rewritewithbackup(const QString &path, const std::function<QStringList(c
     return {};
 }
 
+savedfiles::savedfiles(const QStringList &paths)
+{
+    for (const QString &path : paths) {
+        saved file;
+        file.path = path;
+        file.existed = QFileInfo::exists(path);
+        file.permissions = int(QFileInfo(path).permissions());
+        if (file.existed && !readfile(path, &file.content).isEmpty())
+            file.existed = false; // unreadable: nothing to put back
+        files << file;
+    }
+}
+
+bool savedfiles::restore() const
+{
+    const privatefiles keepprivate;
+    bool restored = true;
+    for (const saved &file : files) {
+        if (!file.existed) {
+            restored = (!QFileInfo::exists(file.path) || QFile::remove(file.path)) && restored;
+            continue;
+        }
+        QByteArray now;
+        if (readfile(file.path, &now).isEmpty() && now == file.content)
+            continue;
+        restored = fileroutines::replacefilecontent(file.path, file.content) && restored;
+        QFile::setPermissions(file.path, QFileDevice::Permissions(file.permissions));
+    }
+    return restored;
+}
+
 } // namespace harddisk
 
 // ---- the window's members -------------------------------------------------
@@ -348,26 +429,39 @@ void Drovalinte::installbootloader()
     finishinstall();
 }
 
-void Drovalinte::installtoharddisk()
-{
-    tprogress->setValue(tprogress->maximum() / 3);
-    if (QFile::exists(grub2cfg)) {
-        pdesc1->setText(tr("Configuring grub2 on %1").arg(targetpartition));
-        setupgrub2cfg();
-        if (!QFile::exists(menulst)) {
-            writeinstallrecord();
-            return;
-        }
-    }
-    pdesc1->setText(tr("Configuring grub on %1").arg(targetpartition));
-    setupgrublegacycfg();
-    writeinstallrecord();
-}
-
 static harddisk::Entries entriesof(const Drovalinte &w)
 {
     return {w.kernelkeyword, w.kernelkind, w.kernelpath,   w.kernelopts,  w.initrdkeyword, w.initrdpath,
             w.initrdtail,    w.extrakernels, w.extrainitrds, w.extratitles, w.extraparams};
+}
+
+void Drovalinte::installtoharddisk()
+{
+    tprogress->setValue(tprogress->maximum() / 3);
+    const bool grub2 = QFile::exists(grub2cfg);
+    const bool legacy = !grub2 || QFile::exists(menulst);
+    const harddisk::Entries entries = entriesof(*this);
+    if ((grub2 && !harddisk::grub2mainentryfits(entries)) || (legacy && !harddisk::legacymainentryfits(entries))) {
+        reportfailedstep(tr("Adding the boot entries (a kernel path or option is longer than GRUB reads)"));
+        return;
+    }
+    // The GRUB files as they are, put back should any of this fail: a
+    // failed install leaves the host's GRUB and the install record alone.
+    const harddisk::savedfiles saved({grub2cfg, grub2cfg + QStringLiteral(".bak"), menulst,
+                                      menulst + QStringLiteral(".bak")});
+    const qsizetype failedbefore = failedsteps.size();
+    if (grub2) {
+        pdesc1->setText(tr("Configuring grub2 on %1").arg(targetpartition));
+        setupgrub2cfg();
+    }
+    if (legacy) {
+        pdesc1->setText(tr("Configuring grub on %1").arg(targetpartition));
+        setupgrublegacycfg();
+    }
+    if (failedsteps.size() == failedbefore)
+        writeinstallrecord();
+    if (failedsteps.size() != failedbefore && !saved.restore())
+        reportfailedstep(tr("Putting the GRUB files back as they were"));
 }
 
 void Drovalinte::setupgrub2cfg()
@@ -393,6 +487,9 @@ void Drovalinte::writeinstallrecord()
     QSettings record(QSettings::SystemScope, QStringLiteral("Drovalinte"));
     record.setValue(QStringLiteral("Location"), QStringLiteral("/"));
     record.sync();
+    // Without the record no later start could remove the install.
+    if (record.status() != QSettings::NoError)
+        reportfailedstep(tr("Recording the install in %1").arg(record.fileName()));
 }
 
 QString Drovalinte::grub2rootspec(const QString &device)
@@ -491,6 +588,10 @@ void Drovalinte::makepersistencefile()
 
 void Drovalinte::finishinstall()
 {
+    // A hard disk whose install failed keeps none of the image's files: no
+    // record would ever let them be removed.
+    if (installtype == installkind::harddisk && !failedsteps.isEmpty())
+        undolayout();
     tprogress->setValue(tprogress->maximum() * 2 / 3);
     pdesc1->setText(tr("Syncing filesystems"));
     const external::toolresult synced = runexternal(QStringLiteral("sync"), {}, external::toolwork::sync);
@@ -513,6 +614,11 @@ void Drovalinte::finishinstall()
     if (failed) {
         sdesc3->setText(progress::markdone(sdesc3->text(), currentmarker, tr("(Failed)")));
         rebootmsgtext->setText(tr("The installation did not complete. Failed: %1").arg(failedsteps.join(QStringLiteral("; "))));
+        // An unattended run has no result page to read: the steps go to
+        // standard error before the status line.
+        if (quitwhendone)
+            for (const QString &step : std::as_const(failedsteps))
+                std::fprintf(stderr, "%s\n", tr("Failed: %1").arg(step).toLocal8Bit().constData());
     } else {
         sdesc3->setText(progress::markdone(sdesc3->text(), currentmarker, donemarker));
         sdesc4->setText(progress::markcurrent(sdesc4->text(), currentmarker));

@@ -41,10 +41,20 @@ GrubDevice grubdevice(const QString &device);
 QString grub2rootspec(const QString &device);
 QString grubrootspec(const QString &device);
 
+// The longest word GRUB 2 reads, in bytes as the word stands in grub.cfg
+// (quotes and escapes counted): a longer one makes the whole file unreadable
+// ("token too large").  GRUB 2.06 takes a little under 8 KiB; this leaves
+// room to spare.
+inline constexpr int grub2wordmax = 4096;
+
+// The longest line GRUB legacy reads from menu.lst, in bytes; it cuts a
+// longer one short.
+inline constexpr int legacylinemax = 1500;
+
 // A text as one GRUB 2 double-quoted word: "^" dropped (the menu hotkey mark
 // of syslinux titles), line breaks and other control characters turned into
 // blanks, and \, " and $ escaped, so the word can neither end early nor
-// expand a variable.
+// expand a variable; cut short where the word would exceed grub2wordmax.
 QString grub2quotedtitle(const QString &title);
 
 // A text of blank-separated words for a GRUB 2 command line.  Returned as it
@@ -54,6 +64,10 @@ QString grub2quotedtitle(const QString &title);
 // the text can end the command or add one.  GRUB hands the words to the
 // kernel without the quotes.
 QString grub2words(const QString &text);
+
+// Whether every word of a GRUB 2 command text, as grub2words writes it,
+// stays within grub2wordmax.
+bool grub2wordsfit(const QString &words);
 
 // A text for one line of menu.lst: line breaks become blanks, since GRUB
 // legacy reads a command up to the end of its line.
@@ -69,11 +83,20 @@ struct Entries
 
 // The lines appended to grub.cfg: two empty lines, the "Drovalinte" entry,
 // then one entry per image entry, each after an empty line.  "kernel" in the
-// keyword becomes "linux".
+// keyword becomes "linux".  An image entry with a word GRUB cannot read is
+// left out; a title too long is cut.  Whether the main entry can be written
+// is the caller's question (grub2mainentryfits).
 QStringList grub2entrylines(const Entries &entries, const QString &rootspec);
 
-// The same for menu.lst, with "title", "root" and "boot" lines.
+// The same for menu.lst, with "title", "root" and "boot" lines; an image
+// entry with a line longer than legacylinemax is left out, a title too long
+// is cut (legacymainentryfits for the main entry).
 QStringList legacyentrylines(const Entries &entries, const QString &rootspec);
+
+// Whether the "Drovalinte" entry's kernel and initrd lines stay within
+// GRUB's limits.
+bool grub2mainentryfits(const Entries &entries);
+bool legacymainentryfits(const Entries &entries);
 
 // grub.cfg lines with the first "set timeout=N" line (any indentation, any
 // case) replaced by "set timeout=15".
@@ -103,6 +126,28 @@ QByteArray configcontent(const QStringList &oldlines, const QStringList &appende
 QString rewritewithbackup(const QString &path,
                           const std::function<QStringList(const QStringList &)> &adapt,
                           const QStringList &appended);
+
+// The GRUB files as they are at one moment, to be put back should an
+// install that changed them fail: their contents and modes, or that they
+// were not there.
+class savedfiles
+{
+public:
+    explicit savedfiles(const QStringList &paths);
+    // Puts every file back as it was (one that was not there is removed);
+    // answers false when one could not be.
+    bool restore() const;
+
+private:
+    struct saved
+    {
+        QString path;
+        bool existed = false;
+        QByteArray content;
+        int permissions = 0;
+    };
+    QList<saved> files;
+};
 
 } // namespace harddisk
 

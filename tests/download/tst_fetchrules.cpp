@@ -3,6 +3,8 @@
 // scoring and the directory loop.
 #include <QtTest>
 
+#include <limits>
+
 #include "download/fetch.h"
 #include "download/mirrorsearch.h"
 #include "support/testsupport.h"
@@ -48,6 +50,8 @@ private slots:
     void curlFtpPath();
     void redirectTarget_data();
     void redirectTarget();
+    void statedLength_data();
+    void statedLength();
     void refreshTarget_data();
     void refreshTarget();
     void listLine_data();
@@ -144,6 +148,35 @@ void tst_fetchrules::curlFtpPath()
     QFETCH(QByteArray, path);
     QFETCH(QByteArray, escaped);
     QCOMPARE(download::curlftppath(path), escaped);
+}
+
+void tst_fetchrules::statedLength_data()
+{
+    using fields = download::headerfields;
+    QTest::addColumn<fields>("headers");
+    QTest::addColumn<qint64>("received");
+    QTest::addColumn<bool>("short");
+    QTest::newRow("met") << fields{{"Content-Length", "600000"}} << qint64(600000) << false;
+    QTest::newRow("one byte short") << fields{{"Content-Length", "600000"}} << qint64(599999) << true;
+    QTest::newRow("field name in any case") << fields{{"content-LENGTH", "10"}} << qint64(9) << true;
+    QTest::newRow("leading zeros") << fields{{"Content-Length", "00000000000000000000010"}} << qint64(10) << false;
+    QTest::newRow("largest 64-bit count") << fields{{"Content-Length", "9223372036854775807"}} << qint64(600000)
+                                          << true;
+    QTest::newRow("2^63") << fields{{"Content-Length", "9223372036854775808"}}
+                          << std::numeric_limits<qint64>::max() << true;
+    QTest::newRow("30 digits") << fields{{"Content-Length", QByteArray(30, '9')}} << qint64(600000) << true;
+    QTest::newRow("none stated") << fields{{"Content-Type", "text/html"}} << qint64(0) << false;
+    QTest::newRow("not a number") << fields{{"Content-Length", "12abc"}} << qint64(0) << false;
+    QTest::newRow("negative") << fields{{"Content-Length", "-1"}} << qint64(0) << false;
+    QTest::newRow("chunked body") << fields{{"Transfer-Encoding", "chunked"}, {"Content-Length", "100"}} << qint64(5)
+                                  << false;
+}
+
+void tst_fetchrules::statedLength()
+{
+    QFETCH(download::headerfields, headers);
+    QFETCH(qint64, received);
+    QTEST(download::shortofstatedlength(headers, received), "short");
 }
 
 void tst_fetchrules::redirectTarget_data()

@@ -305,6 +305,15 @@ void tst_fetchservers::outcome_data()
     QTest::newRow("server error") << "http://quirks.test/body?size=600000&status=500" << false;
     QTest::newRow("missing file") << "http://mirror-a.test/missing.bin" << false;
     QTest::newRow("truncated body") << "http://quirks.test/truncated" << false;
+    // A length no 64-bit count holds is no length curl counts to; the body
+    // still falls short of it.
+    QTest::newRow("length of 2^63") << "http://quirks.test/overstated?length=9223372036854775808&size=600000"
+                                    << false;
+    QTest::newRow("length of 30 digits") << "http://quirks.test/overstated?length=" + QString(30, '9') + "&size=600000"
+                                         << false;
+    QTest::newRow("largest 64-bit length") << "http://quirks.test/overstated?length=9223372036854775807&size=600000"
+                                           << false;
+    QTest::newRow("stated length met") << "http://quirks.test/overstated?length=600000&size=600000" << true;
     QTest::newRow("stalled answer") << "http://stall.test/stall" << false;
     QTest::newRow("unknown host") << "http://nowhere.test/big.bin" << false;
     QTest::newRow("refused connection") << "http://127.0.0.9/big.bin" << false;

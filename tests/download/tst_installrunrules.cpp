@@ -80,23 +80,29 @@ void tst_installrunrules::kernelfile_data()
 {
     QTest::addColumn<QString>("drive");
     QTest::addColumn<QString>("path");
-    QTest::addColumn<QString>("kernel");
+    QTest::addColumn<QString>("bootpath");
+    QTest::addColumn<QString>("ownname");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("usb") << "/media/stick/" << "/media/stick/" << "/vlnkern" << "/media/stick/vlnkern";
-    QTest::newRow("hard disk, /boot on /") << "/" << "/boot/" << "/boot/vlnkern" << "/boot/vlnkern";
-    QTest::newRow("hard disk, /boot apart") << "/" << "/boot/" << "/vlnkern" << "/boot/vlnkern";
-    QTest::newRow("rescue kernel") << "/media/stick/" << "/media/stick/" << "/boot/rescue"
+    const QString kern = QStringLiteral("vlnkern");
+    const QString init = QStringLiteral("vlninit");
+    QTest::newRow("usb") << "/media/stick/" << "/media/stick/" << "/vlnkern" << kern << "/media/stick/vlnkern";
+    QTest::newRow("hard disk, /boot on /") << "/" << "/boot/" << "/boot/vlnkern" << kern << "/boot/vlnkern";
+    QTest::newRow("hard disk, /boot apart") << "/" << "/boot/" << "/vlnkern" << kern << "/boot/vlnkern";
+    QTest::newRow("rescue kernel") << "/media/stick/" << "/media/stick/" << "/boot/rescue" << kern
                                    << "/media/stick/boot/rescue";
-    QTest::newRow("rescue without kernel") << "/media/stick/" << "/media/stick/" << "/" << "";
+    QTest::newRow("rescue without kernel") << "/media/stick/" << "/media/stick/" << "/" << kern << "";
+    QTest::newRow("initrd, /boot apart") << "/" << "/boot/" << "/vlninit" << init << "/boot/vlninit";
+    QTest::newRow("rescue initrd") << "/media/stick/" << "/media/stick/" << "/boot/rescue.igz" << init
+                                   << "/media/stick/boot/rescue.igz";
 }
 
 void tst_installrunrules::kernelfile()
 {
     QFETCH(QString, drive);
     QFETCH(QString, path);
-    QFETCH(QString, kernel);
-    QFETCH(QString, expected);
-    QCOMPARE(kernelfileontarget(drive, path, kernel), expected);
+    QFETCH(QString, bootpath);
+    QFETCH(QString, ownname);
+    QTEST(bootfileontarget(drive, path, bootpath, ownname), "expected");
 }
 
 void tst_installrunrules::chainmatchescatalogue()

@@ -77,6 +77,9 @@ private slots:
     void legacymenu();
     void hostiletexts_data();
     void hostiletexts();
+    void toolongtexts_data();
+    void toolongtexts();
+    void toolongmainentry();
     void configlinesroundtrip();
     void backupfirst_data();
     void backupfirst();
@@ -227,6 +230,74 @@ void tst_grubentries::hostiletexts()
             QVERIFY2(!bare.contains(c), qPrintable(lines.at(i)));
     }
     QCOMPARE(grubscriptcheck(configcontent({}, lines)), 0);
+}
+
+// A title or option word longer than GRUB reads: the title is cut, an
+// entry with such a word is left out, and grub.cfg stays readable.
+void tst_grubentries::toolongtexts_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("params");
+    QTest::addColumn<bool>("kept");        // in grub.cfg
+    QTest::addColumn<bool>("legacykept");  // in menu.lst
+    QTest::newRow("9000-character title") << QString(9000, 'a') << "quiet" << true << true;
+    QTest::newRow("title of escaped characters") << QString(9000, '"') << "quiet" << true << true;
+    QTest::newRow("title of variables") << QString(9000, '$') << "quiet" << true << true;
+    QTest::newRow("title of wide characters") << QString(9000, QChar(0x65e5)) << "quiet" << true << true;
+    QTest::newRow("title of surrogate pairs") << QString::fromUcs4(QList<char32_t>(4500, 0x1f600).constData(), 4500)
+                                              << "quiet" << true << true;
+    QTest::newRow("9000-character option word") << "Live" << "quiet " + QString(9000, 'x') << false << false;
+    QTest::newRow("long quoted option word") << "Live" << "a=" + QString(9000, ';') << false << false;
+    // GRUB 2 reads a line of any length; GRUB legacy cuts one at its limit.
+    QTest::newRow("many short words") << "Live" << QStringList(3000, QStringLiteral("ab")).join(' ') << true
+                                      << false;
+}
+
+void tst_grubentries::toolongtexts()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, params);
+    QFETCH(bool, kept);
+    QFETCH(bool, legacykept);
+    Entries e = mainentry();
+    e.kernels = QStringList{QStringLiteral("/live/vmlinuz"), QStringLiteral("/live/vmlinuz")};
+    e.initrds = QStringList{QStringLiteral("/live/initrd"), QStringLiteral("/live/initrd")};
+    e.titles = QStringList{title, QStringLiteral("Next")};
+    e.params = QStringList{params, QStringLiteral("quiet")};
+    QVERIFY(grub2mainentryfits(e));
+    QVERIFY(legacymainentryfits(e));
+
+    const QStringList lines = grub2entrylines(e, QStringLiteral("(hd0,1)"));
+    QCOMPARE(grubscriptcheck(configcontent({}, lines)), 0);
+    QCOMPARE(lines.filter(QStringLiteral("menuentry ")).size(), kept ? 3 : 2);
+    QVERIFY(lines.contains(QStringLiteral("menuentry \"Next\" {")));
+    if (kept)
+        QVERIFY(lines.at(8).startsWith(QStringLiteral("menuentry \"") + title.left(8).replace('"', "\\\"").replace('$', "\\$")));
+
+    const QStringList legacy = legacyentrylines(e, QStringLiteral("(hd0,0)"));
+    QCOMPARE(legacy.filter(QRegularExpression(QStringLiteral("^title "))).size(), legacykept ? 3 : 2);
+    QVERIFY(legacy.contains(QStringLiteral("title Next")));
+    for (const QString &line : legacy)
+        QVERIFY2(line.toUtf8().size() <= legacylinemax, qPrintable(line.left(40)));
+    // A cut never splits a character.
+    for (const QString &line : legacy + lines)
+        QVERIFY(line.isEmpty() || !line.back().isHighSurrogate());
+}
+
+// The main entry cannot be left out: a kernel option word GRUB cannot read
+// makes the entry unwritable, which the set-up reports.
+void tst_grubentries::toolongmainentry()
+{
+    Entries e = mainentry();
+    e.kernelopts = QStringLiteral("quiet ") + QString(9000, 'x');
+    QVERIFY(!grub2mainentryfits(e));
+    QVERIFY(!legacymainentryfits(e));
+    e.kernelopts = QStringList(100, QStringLiteral("option=value")).join(' ');
+    QVERIFY(grub2mainentryfits(e));
+    QVERIFY(legacymainentryfits(e));
+    e.kernelopts = QStringList(200, QStringLiteral("option=value")).join(' ');
+    QVERIFY(grub2mainentryfits(e));
+    QVERIFY(!legacymainentryfits(e)); // a line of 2600 bytes
 }
 
 void tst_grubentries::configlinesroundtrip()

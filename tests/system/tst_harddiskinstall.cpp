@@ -233,13 +233,16 @@ class tst_harddiskinstall : public QObject
         return written && testsupport::buildiso(staging, iso);
     }
 
-    // Runs the unattended install of an image; answers its output.
-    QString install(hostroot &root, int *status, const QString &image = {})
+    // Runs the unattended install of an image (or of isofile, a path inside
+    // the root, when given); answers its output.
+    QString install(hostroot &root, int *status, const QString &image = {}, const QString &isofile = {})
     {
-        writefile(root.at("/tmp/iso/live.iso"), readfile(image.isEmpty() ? iso : image));
+        if (isofile.isEmpty())
+            writefile(root.at("/tmp/iso/live.iso"), readfile(image.isEmpty() ? iso : image));
         QString out;
         *status = root.runinside(testsupport::drovalinteBinary(),
-                                 {"rootcheck=no", "installtype=HDD", "method=diskimage", "isofile=/tmp/iso/live.iso",
+                                 {"rootcheck=no", "installtype=HDD", "method=diskimage",
+                                  "isofile=" + (isofile.isEmpty() ? QStringLiteral("/tmp/iso/live.iso") : isofile),
                                   "autoinstall=y"},
                                  &out);
         return out;
@@ -265,7 +268,11 @@ class tst_harddiskinstall : public QObject
     {
         const QString image = work.filePath(QStringLiteral("hostile.tar"));
         const QByteArray cfg = "default live\nlabel live\n  menu label Live\n  kernel /live/vmlinuz\n"
-                               "  append initrd=/live/initrd.img boot=live\n";
+                               "  append initrd=/live/initrd.img boot=live\n"
+                               "label long\n  menu label " + QByteArray(9000, 't') + "\n  kernel /live/vmlinuz\n"
+                               "  append initrd=/live/initrd.img boot=live\n"
+                               "label word\n  menu label Long option\n  kernel /live/vmlinuz\n"
+                               "  append initrd=/live/initrd.img boot=live " + QByteArray(9000, 'w') + "\n";
         const auto link = [](const char *name, const char *target) {
             return testsupport::ArchiveMember{QLatin1String(name), {}, QLatin1String(target)};
         };
@@ -293,7 +300,8 @@ private slots:
     void bootonroot();
     void bootpartitionwithoutlegacy();
     void hostilemembers();
-    void nokernelisfailure();
+    void failedinstall_data();
+    void failedinstall();
 };
 
 void tst_harddiskinstall::initTestCase()
@@ -440,7 +448,13 @@ void tst_harddiskinstall::hostilemembers()
     QCOMPARE(QDir(root.at("/boot/grub")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
              (QStringList{"grub.cfg", "grub.cfg.bak"}));
     QCOMPARE(readfile(root.at("/etc/hostname")), hostname);
+    // A title GRUB cannot read is cut, an entry with such an option word is
+    // left out, and the file stays readable.
     QCOMPARE(grubscriptcheck(root.at("/boot/grub/grub.cfg")), 0);
+    const QByteArray grubcfg = readfile(root.at("/boot/grub/grub.cfg"));
+    QVERIFY(grubcfg.contains("menuentry \"" + QByteArray(4000, 't')));
+    QVERIFY(!grubcfg.contains(QByteArray(4097, 't')));
+    QVERIFY(!grubcfg.contains("Long option"));
 
     // /boot is a file system of its own: only the program's files are new.
     QStringList bootnow = contents(root.at("/boot")).keys();
@@ -467,20 +481,63 @@ void tst_harddiskinstall::hostilemembers()
     QVERIFY(!readfile(root.at("/etc/xdg/Drovalinte.conf")).contains("Location"));
 }
 
-void tst_harddiskinstall::nokernelisfailure()
+// A failed install leaves the host as it was: its GRUB files (an earlier
+// grub.cfg.bak of its own too) and no install record, and none of the
+// image's files stay behind.
+void tst_harddiskinstall::failedinstall_data()
 {
-    const QString staging = work.filePath(QStringLiteral("nokernel"));
-    QVERIFY(writefile(staging + "/isolinux/isolinux.cfg", "label x\n kernel /missing\n"));
-    const QString image = work.filePath(QStringLiteral("nokernel.iso"));
-    QVERIFY(testsupport::buildiso(staging, image));
+    QTest::addColumn<QString>("isolinux");  // the image's menu; "" for a directory given as image
+    QTest::addColumn<bool>("legacyfails");  // menu.lst.bak cannot be written (a directory holds the name)
+    const QString live = QStringLiteral("default live\nlabel live\n kernel /live/vmlinuz\n"
+                                        " append initrd=/live/initrd.img boot=live %1\n");
+    QTest::newRow("no kernel in the image") << "label x\n kernel /missing\n" << false;
+    QTest::newRow("a directory as image") << "" << false;
+    QTest::newRow("an option word GRUB cannot read") << live.arg(QString(9000, 'x')) << false;
+    QTest::newRow("the GRUB legacy backup cannot be made") << live.arg(QString()) << true;
+}
+
+void tst_harddiskinstall::failedinstall()
+{
+    QFETCH(QString, isolinux);
+    QFETCH(bool, legacyfails);
     hostroot root(false);
     QVERIFY(root.ready);
     QVERIFY(writefile(root.at("/boot/grub/grub.cfg"), debiangrubcfg));
+    QVERIFY(writefile(root.at("/boot/grub/grub.cfg.bak"), "the host's own backup\n"));
+    QVERIFY(writefile(root.at("/boot/grub/menu.lst"), menulst));
+    if (legacyfails)
+        QVERIFY(QDir().mkpath(root.at("/boot/grub/menu.lst.bak")));
+    QString image;
+    QString isofile;
+    if (isolinux.isEmpty()) {
+        isofile = QStringLiteral("/tmp/isodir");
+        QVERIFY(QDir().mkpath(root.at(isofile)));
+    } else {
+        const QString staging = work.filePath(QStringLiteral("failed%1").arg(QTest::currentDataTag()).remove(' '));
+        QVERIFY(writefile(staging + "/isolinux/isolinux.cfg", isolinux.toUtf8()));
+        if (isolinux.contains(QLatin1String("/live/vmlinuz"))) {
+            QVERIFY(writefile(staging + "/live/vmlinuz", QByteArray(1100000, 'k')));
+            QVERIFY(writefile(staging + "/live/initrd.img", QByteArray(300000, 'i')));
+        }
+        QVERIFY(writefile(staging + "/docs/readme", "image readme"));
+        image = staging + QStringLiteral(".iso");
+        QVERIFY(testsupport::buildiso(staging, image));
+    }
+    const QMap<QString, QByteArray> bootbefore = contents(root.at("/boot"));
+    QStringList filesbefore = snapshot(root.upper).keys().filter(QRegularExpression(QStringLiteral("[^/]$")));
+
     int status = 0;
-    const QString out = install(root, &status, image);
+    const QString out = install(root, &status, image, isofile);
     QVERIFY2(!out.contains(QLatin1String("exitstatus:success")), qPrintable(out));
     QVERIFY2(out.contains(QLatin1String("exitstatus:failed")), qPrintable(out));
     QVERIFY(status != 0);
+    if (legacyfails) // after grub.cfg was rewritten, which is undone
+        QVERIFY2(out.contains(QLatin1String("Adding the boot entries to /boot/grub/menu.lst")), qPrintable(out));
+
+    QCOMPARE(contents(root.at("/boot")), bootbefore);
+    QCOMPARE(snapshot(root.upper).keys().filter(QRegularExpression(QStringLiteral("[^/]$"))), filesbefore);
+    for (const char *gone : {"/live", "/docs", "/isolinux", "/etc/xdg/Drovalinte.conf"})
+        QVERIFY2(!QFileInfo::exists(root.at(QLatin1String(gone))), gone);
 }
 
 DROVALINTE_TEST_MAIN(tst_harddiskinstall, testsupport::PrivateMounts)
