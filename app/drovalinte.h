@@ -166,6 +166,8 @@ public:
     bool runcopythread(class copyfileT &copier);
     bool askoverwrite(const QString &filepath);
     void lowspacecheck(const QString &dirpath);
+    // The test of lowspacecheck, without the question.
+    bool outofspaceat(const QString &dirpath) const;
     void askoutofspace(const QString &dirpath);
     // Wall-clock second (0-59) of each progress slot's last page refresh.
     int dlprogresssecond = 0;

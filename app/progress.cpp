@@ -237,13 +237,18 @@ bool Drovalinte::askoverwrite(const QString &filepath)
 
 void Drovalinte::lowspacecheck(const QString &dirpath)
 {
+    if (outofspaceat(dirpath))
+        askoutofspace(dirpath);
+}
+
+bool Drovalinte::outofspaceat(const QString &dirpath) const
+{
     if (skipspacechecks)
-        return;
+        return false;
     struct statvfs stats;
     if (::statvfs(QFile::encodeName(dirpath + QStringLiteral("/.")).constData(), &stats) != 0)
-        return;
-    if (progress::outofspace(stats.f_frsize, stats.f_bfree, stats.f_bavail, ::geteuid() == 0))
-        askoutofspace(dirpath);
+        return false;
+    return progress::outofspace(stats.f_frsize, stats.f_bfree, stats.f_bavail, ::geteuid() == 0);
 }
 
 void Drovalinte::askoutofspace(const QString &dirpath)

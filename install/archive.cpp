@@ -289,8 +289,12 @@ bool Drovalinte::extractone(const QString &member, const QString &destfile, cons
     }
 
     // Checked while what a failed run wrote still takes its room, so that a
-    // full target is reported; the staging directory goes after.
-    lowspacecheck(destdir);
+    // full target is reported; the staging directory goes before the
+    // question, which may end the run.
+    const bool full = outofspaceat(destdir);
+    staging.remove();
+    if (full)
+        askoutofspace(destdir);
     return result;
 }
 
