@@ -159,7 +159,10 @@ bool Drovalinte::writeresource(const QString &resourcename, const QString &targe
     const bool written = target.write(content) == content.size() && target.flush()
                          && ::fsync(target.handle()) == 0;
     target.close();
-    return written && target.error() == QFileDevice::NoError;
+    if (written && target.error() == QFileDevice::NoError)
+        return true;
+    target.remove(); // a part of a program or module is worse than none
+    return false;
 }
 
 bool Drovalinte::rewritefilelines(const QString &filepath, const QRegularExpression &pattern,

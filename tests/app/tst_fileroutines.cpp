@@ -215,10 +215,12 @@ private slots:
         fillUp(mount);
 
         Drovalinte w;
-        w.rewritefilelines(path, QRegularExpression(QStringLiteral("entry")), QStringLiteral("a-much-longer-entry"));
+        QVERIFY(!w.rewritefilelines(path, QRegularExpression(QStringLiteral("entry")), QStringLiteral("a-much-longer-entry")));
         QCOMPARE(readAll(path), original);
-        w.savetextfile(QString::fromLatin1(original + original), path);
+        QVERIFY(!w.savetextfile(QString::fromLatin1(original + original), path));
         QCOMPARE(readAll(path), original);
+        // A resource that does not fit: the write says so.
+        QVERIFY(!w.writeresource(QStringLiteral("menu.c32"), mount + QStringLiteral("/menu.c32")));
         QCOMPARE(QDir(mount).entryList(QDir::Files), (QStringList{QStringLiteral("filler"), QStringLiteral("syslinux.cfg")}));
         QCOMPARE(testsupport::run(QStringLiteral("umount"), {mount}), 0);
     }
@@ -248,7 +250,7 @@ private slots:
     {
         Drovalinte w;
         const QString path = dir + QStringLiteral("mbr.bin");
-        w.writeresource(QStringLiteral("mbr.bin"), path);
+        QVERIFY(w.writeresource(QStringLiteral("mbr.bin"), path));
         QCOMPARE(readAll(path), readAll(QStringLiteral(":/mbr.bin")));
         QCOMPARE(QFileInfo(path).size(), 440);
 
@@ -262,14 +264,14 @@ private slots:
         w.overwriteeverything = false;
         QVERIFY(writeFile(path, "kept boot code"));
         ObservedAnswerer answerer({QMessageBox::No, QMessageBox::Yes});
-        w.writeresource(QStringLiteral("mbr.bin"), path);
+        QVERIFY(w.writeresource(QStringLiteral("mbr.bin"), path)); // kept by choice: not a failure
         QCOMPARE(answerer.seen(), 1);
         QCOMPARE(readAll(path), QByteArray("kept boot code"));
         w.writeresource(QStringLiteral("mbr.bin"), path);
         QCOMPARE(answerer.seen(), 2);
         QCOMPARE(QFileInfo(path).size(), 440);
 
-        w.writeresource(QStringLiteral("no-such-resource"), dir + QStringLiteral("nothing"));
+        QVERIFY(!w.writeresource(QStringLiteral("no-such-resource"), dir + QStringLiteral("nothing")));
         QVERIFY(!QFileInfo::exists(dir + QStringLiteral("nothing")));
     }
 };

@@ -6,7 +6,11 @@
 #include "support/testsupport.h"
 #include "app/drovalinte.h"
 #include "app/progress.h"
+#include "app/prompts.h"
 #include "runtimehelpers.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <QDateTime>
 #include <QRandomGenerator>
@@ -352,6 +356,52 @@ private slots:
         QTest::qWait(100);
         QCOMPARE(answerer.seen(), 1);
         QVERIFY(!QFileInfo::exists(dir + QStringLiteral("b")));
+    }
+
+    // Unattended, the overwrite question is answered by the program: the
+    // file is kept, no box opens, and the box's title and text go to
+    // standard error.
+    void unattendedKeepsTheFile()
+    {
+        const QString path = dir + QStringLiteral("kept.cfg");
+        QVERIFY(writeFile(path, "the user's own"));
+        const QString errors = dir + QStringLiteral("stderr.txt");
+        const int saved = ::dup(2);
+        const int file = ::open(QFile::encodeName(errors).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        QVERIFY(saved >= 0 && file >= 0);
+        ::dup2(file, 2);
+        ::close(file);
+        prompts::setunattended(true);
+        Drovalinte w;
+        ObservedAnswerer answerer({QMessageBox::YesToAll});
+        const bool maywrite = w.askoverwrite(path);
+        QTest::qWait(100);
+        prompts::setunattended(false);
+        ::dup2(saved, 2);
+        ::close(saved);
+        QVERIFY(!maywrite);
+        QCOMPARE(answerer.seen(), 0);
+        QCOMPARE(readAll(path), QByteArray("the user's own"));
+        QVERIFY(w.keptfiles.isEmpty()); // no person chose it: the step needing the file fails
+        QCOMPARE(readAll(errors),
+                 QStringLiteral("%1 exists, overwrite?\nThe file %1 already exists. Press 'Yes to All' to overwrite it "
+                                "and not be prompted again, 'Yes' to overwrite files on an individual basis, and 'No' to "
+                                "retain your existing version. If in doubt, press 'Yes to All'.\n")
+                     .arg(path)
+                     .toUtf8());
+    }
+
+    // What standard error gets of a box in rich text is its plain text.
+    void reportOfARichBox()
+    {
+        prompts::question q;
+        q.title = QStringLiteral("Must run as root");
+        q.text = QStringLiteral("Drovalinte must be run as root.<br/><b>sudo QT_X11_NO_MITSHM=1 /usr/bin/a&amp;b</b>");
+        q.format = Qt::RichText;
+        QCOMPARE(prompts::reporttext(q),
+                 QStringLiteral("Must run as root\nDrovalinte must be run as root.\nsudo QT_X11_NO_MITSHM=1 /usr/bin/a&b\n"));
+        q.format = Qt::PlainText;
+        QCOMPARE(prompts::reporttext(q), q.title + QLatin1Char('\n') + q.text + QLatin1Char('\n'));
     }
 
     void outOfSpacePrompt_data()

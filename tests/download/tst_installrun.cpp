@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #include "app/drovalinte.h"
@@ -51,6 +52,10 @@ private slots:
     void faileddownloadendsrun();
     void persistence_data();
     void persistence();
+    void persistencefailures_data();
+    void persistencefailures();
+    void persistencekeepswindowalive();
+    void kernelwithoutinitrd();
 };
 
 void tst_installrun::initTestCase()
@@ -219,6 +224,87 @@ void tst_installrun::persistence()
                                                 QStringLiteral("TYPE"), path},
                      &type);
     QCOMPARE(type.trimmed(), QStringLiteral("ext2"));
+}
+
+void tst_installrun::persistencefailures_data()
+{
+    QTest::addColumn<QString>("mke2fs");
+    QTest::addColumn<QString>("size");    // of the target's file system
+    QTest::addColumn<QString>("failure"); // how the failed step begins
+    QTest::addColumn<QString>("why");     // and ends
+    QTest::newRow("no room for it all") << "/sbin/mke2fs" << "3m" << "Writing the persistence file %1casper-rw ("
+                                        << " of 8 MiB written: No space left on device)";
+    QTest::newRow("mke2fs fails") << "/bin/false" << "16m"
+                                  << "Formatting the persistence file %1casper-rw (false ended with status 1)" << ")";
+}
+
+void tst_installrun::persistencefailures()
+{
+    QFETCH(QString, mke2fs);
+    QFETCH(QString, size);
+    QFETCH(QString, failure);
+    QFETCH(QString, why);
+    const QString target = work.filePath(QStringLiteral("persistence-target"));
+    QVERIFY(testsupport::mountTmpfs(target, size));
+    Drovalinte w;
+    w.mke2fstool = mke2fs;
+    w.targetdrive = w.targetpath = target + QStringLiteral("/");
+    w.persistencemb = 8;
+    w.makepersistencefile();
+    const QStringList failed = w.failedsteps;
+    testsupport::run(QStringLiteral("umount"), {target});
+    QCOMPARE(failed.size(), 1);
+    QVERIFY2(failed.first().startsWith(failure.arg(target + QStringLiteral("/"))) && failed.first().endsWith(why),
+             qPrintable(failed.first()));
+}
+
+// The file is written on a worker thread: the window's event loop runs
+// meanwhile, and the bar follows the blocks.
+void tst_installrun::persistencekeepswindowalive()
+{
+    const QString target = work.filePath(QStringLiteral("persistence-big"));
+    QVERIFY(testsupport::mountTmpfs(target, QStringLiteral("300m")));
+    Drovalinte w;
+    w.mke2fstool = QStringLiteral("/sbin/mke2fs");
+    w.targetdrive = w.targetpath = target + QStringLiteral("/");
+    w.persistencemb = 256;
+    int ticks = 0;
+    int highest = 0;
+    int ticksbyfull = -1; // the ticks seen by the time the last block was in
+    QTimer ticker;
+    connect(&ticker, &QTimer::timeout, &w, [&] { ++ticks; });
+    connect(w.tprogress, &QProgressBar::valueChanged, &w, [&](int value) {
+        highest = qMax(highest, value);
+        if (value == w.persistencemb && ticksbyfull < 0)
+            ticksbyfull = ticks;
+    });
+    ticker.start(1);
+    w.makepersistencefile();
+    ticker.stop();
+    const qint64 size = QFileInfo(target + QStringLiteral("/casper-rw")).size();
+    testsupport::run(QStringLiteral("umount"), {target});
+    QVERIFY(w.failedsteps.isEmpty());
+    QCOMPARE(size, qint64(256) * 1048576);
+    QVERIFY2(ticksbyfull > 0, "the window's event loop stood still while the file was written");
+    QCOMPARE(highest, 256);
+}
+
+// A kernel given without an initrd boots alone: no initrd in its entry.
+void tst_installrun::kernelwithoutinitrd()
+{
+    QVERIFY(writefile("/boot/grub/grub.cfg", "set timeout=5\n"));
+    Drovalinte w;
+    manualharddisk(w, work.filePath("kernel"), QStringLiteral("   "));
+    w.gatherbootfiles();
+    QVERIFY2(w.failedsteps.isEmpty(), qPrintable(w.failedsteps.join("; ")));
+    QCOMPARE(w.initrdpath, QString());
+    QCOMPARE(w.initrdkeyword, QString());
+    QCOMPARE(w.initrdoptkeyword, QString());
+    QVERIFY(!QFileInfo::exists("/boot/vlninit"));
+    const QByteArray grub = readfile("/boot/grub/grub.cfg");
+    QVERIFY2(grub.contains("menuentry \"Drovalinte\" {\n\tset root="), grub.constData());
+    QVERIFY2(grub.contains("\tlinux  /boot/vlnkern quiet splash\n}\n"), grub.constData());
+    QVERIFY(!grub.contains("initrd"));
 }
 
 DROVALINTE_TEST_MAIN(tst_installrun, testsupport::PrivateMounts)

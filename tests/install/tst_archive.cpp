@@ -2,6 +2,7 @@
 // window's listarchive, extractone and extractmany run with the real 7z on
 // images that xorriso (and Python's zipfile) build at test time.
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -199,6 +200,36 @@ private slots:
     {
         QFETCH(QString, member);
         QTEST(archive::isextractablemember(member), "extractable");
+    }
+
+    // An image that needs a password cannot keep the install waiting for
+    // one: with its names encrypted its listing fails at once, and with
+    // only its contents encrypted the extraction of a member does.
+    void encryptedimagesfailatonce()
+    {
+        const QString data = scratch.filePath(QStringLiteral("secret.txt"));
+        QVERIFY(testsupport::writefile(data, "inside"));
+        const QString sealed = scratch.filePath(QStringLiteral("sealed.7z"));
+        const QString locked = scratch.filePath(QStringLiteral("locked.zip"));
+        QCOMPARE(testsupport::run(sevenzip, {"a", "-bd", "-pSECRET", "-mhe=on", sealed, data}), 0);
+        QCOMPARE(testsupport::run(sevenzip, {"a", "-bd", "-tzip", "-pSECRET", locked, data}), 0);
+        Drovalinte window;
+        prepare(window);
+        QElapsedTimer clock;
+        clock.start();
+        QString failure;
+        QCOMPARE(window.listarchive(sealed, &failure).files.paths, QStringList());
+        QVERIFY2(failure.startsWith(QStringLiteral("7z ended with status 2")), qPrintable(failure));
+        QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
+
+        failure.clear();
+        QCOMPARE(window.listarchive(locked, &failure).files.paths, QStringList{"secret.txt"});
+        QCOMPARE(failure, QString());
+        clock.restart();
+        QVERIFY(!window.extractone(QStringLiteral("secret.txt"), work + QStringLiteral("secret.txt"), locked));
+        QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY2(window.extractfailure.startsWith(QStringLiteral("7z ended with status 2")), qPrintable(window.extractfailure));
+        QVERIFY(!QFileInfo::exists(work + QStringLiteral("secret.txt")));
     }
 
     void argumentskeepnamesasdata()

@@ -72,6 +72,7 @@ private slots:
     void drivelettervalues();
     void grub2text();
     void legacytext();
+    void kernelalone();
     void grub2timeout_data();
     void grub2timeout();
     void legacymenu();
@@ -158,6 +159,23 @@ void tst_grubentries::legacytext()
                                QString(), "title Start", "root (hd0,0)", "kernel /casper/vmlinuz boot=casper",
                                "initrd /casper/initrd.gz", "boot"};
     QCOMPARE(legacyentrylines(e, QStringLiteral("(hd0,0)")), expected);
+}
+
+// A kernel booted without an initrd (the initrd fields empty, as a
+// kernel-only recipe leaves them): its entries have no initrd line.
+void tst_grubentries::kernelalone()
+{
+    Entries e = mainentry();
+    e.initrdkeyword.clear();
+    e.initrdpath.clear();
+    e.initrdtail.clear();
+    const QStringList grub2{QString(), QString(), "menuentry \"Drovalinte\" {", "\tset root=(hd0,1)",
+                            "\tlinux  /boot/vlnkern root=UUID=1234 quiet", "}"};
+    QCOMPARE(grub2entrylines(e, QStringLiteral("(hd0,1)")), grub2);
+    QCOMPARE(grubscriptcheck(configcontent({}, grub2)), 0);
+    const QStringList legacy{QString(), QString(), "title Drovalinte", "root (hd0,0)",
+                             "kernel  /boot/vlnkern root=UUID=1234 quiet", "boot"};
+    QCOMPARE(legacyentrylines(e, QStringLiteral("(hd0,0)")), legacy);
 }
 
 void tst_grubentries::grub2timeout_data()

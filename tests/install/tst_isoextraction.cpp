@@ -2,11 +2,13 @@
 // real 7-Zip into a temporary target.
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "app/drovalinte.h"
+#include "app/external.h"
 #include "support/isoimage.h"
 #include "support/testsupport.h"
 
@@ -128,6 +130,8 @@ private slots:
     void nativeconfiguration();
     void skipextraction();
     void missingimage();
+    void hunglisting();
+    void imagewithoutinitrd();
 };
 
 void tst_isoextraction::redundanttopdirectory()
@@ -278,6 +282,44 @@ void tst_isoextraction::missingimage()
     QCOMPARE(readfile(t.at("syslinux.cfg")), QByteArray("old"));
     QVERIFY(!QFileInfo::exists(t.at("vlnfilel.txt")));
     QVERIFY(!QFileInfo::exists(t.at("vlnkern")));
+}
+
+// A 7-Zip that never answers is stopped at the listing's time limit, and
+// the failed step names it.
+void tst_isoextraction::hunglisting()
+{
+    target t(usb());
+    const QString hung = t.root + QStringLiteral("tmp/7z");
+    QVERIFY(writefile(hung, "#!/bin/sh\nexec sleep 120\n"));
+    QVERIFY(QFile::setPermissions(hung, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    t.window.archivertool = hung;
+    const std::chrono::milliseconds before = external::timelimit(external::toolwork::listing);
+    external::settimelimit(external::toolwork::listing, std::chrono::milliseconds(500));
+    QElapsedTimer clock;
+    clock.start();
+    t.window.extractiso(work.filePath(QStringLiteral("any.iso")));
+    external::settimelimit(external::toolwork::listing, before);
+    QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(t.window.failedsteps,
+             QStringList{QStringLiteral("Reading the image %1 (7z was stopped after 0.5 s, its time limit)")
+                             .arg(work.filePath(QStringLiteral("any.iso")))});
+}
+
+// An image with a kernel but no initrd: the main entry boots the kernel
+// alone.
+void tst_isoextraction::imagewithoutinitrd()
+{
+    const QString iso = makeiso({{"isolinux/isolinux.cfg", "label x\n kernel /boot/vmlinuz\n append quiet\n"},
+                                 {"boot/vmlinuz", bytes(1100000)}});
+    QVERIFY(!iso.isEmpty());
+    target t(installkind::harddisk);
+    t.window.extractiso(iso);
+    QCOMPARE(QFileInfo(t.at("vlnkern")).size(), qint64(1100000));
+    QVERIFY(!QFileInfo::exists(t.at("vlninit")));
+    QCOMPARE(t.window.initrdpath, QString());
+    QCOMPARE(t.window.initrdkeyword, QString());
+    QCOMPARE(t.window.initrdoptkeyword, QString());
+    QVERIFY(t.window.failedsteps.isEmpty());
 }
 
 DROVALINTE_TEST_MAIN(tst_isoextraction, 0)

@@ -97,6 +97,10 @@ void tst_usbinstall::generatedmenu_data()
     QTest::newRow("no image entries")
         << QStringList{"/vlnkern", "initrd=", "/vlninit", "quiet"} << QStringList{}
         << head + "kernel /vlnkern\nappend initrd=/vlninit quiet\n";
+    // A kernel given without an initrd: the initrd fields are empty.
+    QTest::newRow("kernel alone")
+        << QStringList{"/vlnkern", "", "", "console=ttyS0"} << QStringList{}
+        << head + "kernel /vlnkern\nappend  console=ttyS0\n";
     QTest::newRow("every field empty")
         << QStringList{"", "", "", ""} << QStringList{}
         << head + "kernel \nappend  \n";
