@@ -6,12 +6,16 @@
 # Usage: boot-case.sh BOOTDIR CASE DROVALINTE
 #   BOOTDIR  made by boot-prepare.sh (guest/ and images/)
 #   CASE     fat-menu | ext4-menu | fat-native | ext4-native | floppy-memdisk | fat-kernel |
+#            fat-kernel-only (a kernel given without an initrd) |
 #            fat-docs (a fresh FAT32 drive without a label and an image of a
 #            few hundred files that asks for one: no FAT error, a clean file
 #            system, the label, and it boots) |
 #            fat-installer-fails (the boot-loader installer cannot install:
 #            the run must say so instead of reporting success, and leave the
 #            disk's boot code and flag alone) |
+#            fat-too-small (the image does not fit the stick: the run must
+#            stop and say where, and leave the disk's boot code and flag
+#            alone) |
 #            minix-refused (a file system no boot loader starts from: refused
 #            before anything is written) |
 #            recipe-memdisk (a catalogue entry whose floppy image comes from
@@ -65,6 +69,11 @@ recipe-memdisk)
         && mkdir -p $served && cp $bootdir/images/floppy.img $served/fdboot.img"
     menu=("Drovalinte" "Default"); keys=(ret)
     booted="DROVALINTE-FLOPPY-BOOTED" ;;
+fat-kernel-only)
+    # iPXE as a Linux kernel, with options of its own ("=" in the value).
+    fs=vfat; source=(method=custom "kernelfile=$bootdir/images/ipxe.lkrn" "kernelopts=console=ttyS0 a=b")
+    menu=("Drovalinte" "Default"); keys=(ret)
+    booted="Open Source Network Boot Firmware" ;;
 fat-docs)
     fs=vfat; nolabel=1; source=(method=diskimage "isofile=$bootdir/images/docs.iso")
     menu=("Drovalinte" "Docs Fixture"); keys=(ret); label=DOCSFIX
@@ -73,6 +82,9 @@ fat-installer-fails)
     fs=vfat; source=(method=diskimage "isofile=$bootdir/images/menu.iso")
     # The installer cannot write its file where a directory takes the name.
     prepare="mkdir /media/usb/ldlinux.sys"; expectfailure=1 ;;
+fat-too-small)
+    fs=vfat16; source=(method=diskimage "isofile=$bootdir/images/big.iso"); disksize=24M
+    expectfailure=1; failuretext="is out of space, abort installation?" ;;
 minix-refused)
     fs=minix; source=(method=diskimage "isofile=$bootdir/images/menu.iso"); expectfailure=1; untouched=1 ;;
 *)
@@ -84,10 +96,12 @@ expectfailure=${expectfailure:-0}
 untouched=${untouched:-0}
 nolabel=${nolabel:-0}
 label=${label:-}
+failuretext=${failuretext:-}
+disksize=${disksize:-96M}
 work=$bootdir/work/$case
 rm -rf "$work" && mkdir -p "$work"
 disk=$work/usb.img
-truncate -s 96M "$disk"
+truncate -s "$disksize" "$disk"
 failed=0
 fail() { echo "FAIL ($case): $*"; failed=1; }
 
@@ -97,6 +111,8 @@ case $fs in
 vfat)
     parttype=c; mkfs="mkfs.vfat -F 32 -n DROVTEST /dev/vda1"; fsck="fsck.vfat -n /dev/vda1"
     [ "$nolabel" = 1 ] && mkfs="mkfs.vfat -F 32 /dev/vda1" ;;
+vfat16)
+    parttype=6; mkfs="mkfs.vfat -F 16 -n DROVTEST /dev/vda1"; fsck="fsck.vfat -n /dev/vda1"; fs=vfat ;;
 minix)
     # noatime: reading the drive must not change it either.
     parttype=83; mkfs="mkfs.minix /dev/vda1"; fsck=true; mountoptions="-o noatime" ;;
@@ -144,6 +160,9 @@ if [ "$expectfailure" = 1 ]; then
     log_has "$work/install.log" "drovalinte-exit:1" || fail "the failed set-up did not end with status 1"
     # No boot code and no boot flag for a drive that cannot start.
     log_has "$work/install.log" "disk-start:unchanged" || fail "the failed set-up changed the start of the disk"
+    if [ -n "$failuretext" ]; then
+        log_has "$work/install.log" "$failuretext" || fail "the run did not say \"$failuretext\""
+    fi
     if [ "$untouched" = 1 ]; then
         log_has "$work/install.log" "partition-start:unchanged" || fail "the refused partition was written to"
         log_has "$work/install.log" "entries:0" || fail "files were written to the refused partition"
@@ -152,7 +171,7 @@ if [ "$expectfailure" = 1 ]; then
         echo "---- install console"; strip_ansi < "$work/install.log" | grep -v '^  , ' | tail -n 60
         exit 1
     fi
-    echo "PASS ($case): the failed installer is reported, status 1"
+    echo "PASS ($case): the failed install is reported, status 1"
     exit 0
 fi
 log_has "$work/install.log" "exitstatus:success" || fail "the unattended run did not print exitstatus:success"

@@ -8,8 +8,8 @@ add_test(NAME system.boot_prepare COMMAND bash ${BOOT_SCRIPTS}/boot-prepare.sh $
 set_tests_properties(system.boot_prepare PROPERTIES
   FIXTURES_SETUP bootguest LABELS boot TIMEOUT 300)
 
-foreach(case fat-menu ext4-menu fat-native ext4-native floppy-memdisk fat-kernel fat-docs fat-installer-fails
-             minix-refused recipe-memdisk)
+foreach(case fat-menu ext4-menu fat-native ext4-native floppy-memdisk fat-kernel fat-kernel-only fat-docs
+             fat-installer-fails fat-too-small minix-refused recipe-memdisk)
   add_test(NAME system.boot_${case}
     COMMAND bash ${BOOT_SCRIPTS}/boot-case.sh ${BOOT_DIR} ${case} $<TARGET_FILE:drovalinte>)
   set_tests_properties(system.boot_${case} PROPERTIES
