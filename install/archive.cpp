@@ -93,6 +93,11 @@ QStringList listarguments(const QString &imagepath)
             QStringLiteral("--"), imagepath};
 }
 
+bool reportsnospace(const QString &errors)
+{
+    return errors.contains(QLatin1String("errno=28 "));
+}
+
 bool listingusable(int exitcode)
 {
     return exitcode == 0 || exitcode == 1;
@@ -289,9 +294,10 @@ bool Drovalinte::extractone(const QString &member, const QString &destfile, cons
     }
 
     // Checked while what a failed run wrote still takes its room, so that a
-    // full target is reported; the staging directory goes before the
-    // question, which may end the run.
-    const bool full = outofspaceat(destdir);
+    // full target is reported (a file system can keep blocks back that no
+    // file data may use: 7-Zip's own word that it was full counts too); the
+    // staging directory goes before the question, which may end the run.
+    const bool full = outofspaceat(destdir) || (!skipspacechecks && !produceddone && archive::reportsnospace(run.errors));
     staging.remove();
     if (full)
         askoutofspace(destdir);

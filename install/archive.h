@@ -66,6 +66,10 @@ QStringList listarguments(const QString &imagepath);
 QStringList extractarguments(const QString &outputdir, const QString &imagepath,
                              const QString &member);
 
+// Whether 7-Zip's standard error says a write found the file system full
+// (ENOSPC, whatever the locale's text for it).
+bool reportsnospace(const QString &errors);
+
 // Whether 7-Zip's exit code lets its listing stand: 0, or 1 for a warning
 // (data after the end of an image, say).  2 and above are errors.
 bool listingusable(int exitcode);

@@ -3,8 +3,8 @@
 // "No" lets the install go on to its result page.  The program runs in a
 // probe (closeprobe.cpp) that presses OK, closes the window once the tool
 // runs and answers the question; the tool is a stand-in for 7-Zip that
-// takes its time.  The USB "stick" is a tmpfs of this test's own mount
-// namespace.
+// takes its time.  The USB stick is an ext4 file system on a loop device of
+// this test's own, mounted in its own mount namespace.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -14,26 +14,20 @@
 
 #include "support/testsupport.h"
 
-namespace {
-
-const QString stick = QStringLiteral("/dev/drovalinte-closestick");
-
-} // namespace
-
 class tst_closeduringinstall : public QObject
 {
     Q_OBJECT
 
     QTemporaryDir work;
-    QString stickdir;
+    QString stick, stickdir;
 
 private slots:
     void initTestCase()
     {
         QVERIFY(work.isValid());
         stickdir = work.filePath(QStringLiteral("stick"));
-        QVERIFY(QDir().mkpath(stickdir));
-        QCOMPARE(testsupport::run(QStringLiteral("mount"), {"-t", "tmpfs", "-o", "size=4m", stick, stickdir}), 0);
+        stick = testsupport::mountextimage(work.filePath(QStringLiteral("stick.ext4")), QStringLiteral("8M"), stickdir);
+        QVERIFY(!stick.isEmpty());
         QVERIFY(testsupport::writefile(work.filePath(QStringLiteral("image.iso")), QByteArray(4096, 'x')));
     }
 
@@ -102,7 +96,7 @@ private slots:
 
     void cleanupTestCase()
     {
-        testsupport::run(QStringLiteral("umount"), {stickdir});
+        testsupport::unmountextimage(stick, stickdir);
     }
 };
 

@@ -743,6 +743,29 @@ private slots:
         QCOMPARE(answerer.titles.size(), 1);
         testsupport::run(QStringLiteral("umount"), {target});
     }
+
+    // An ext4 file system keeps blocks back that no file data may use: it is
+    // full with some kilobytes still free, and 7-Zip's "no space left" is
+    // what tells.
+    void outofspaceonext()
+    {
+        static const QString iso = makeiso(QStringLiteral("bigext"), {{"big.img", QByteArray(3 << 20, 'z')}});
+        QVERIFY(!iso.isEmpty());
+        const QString target = work + QStringLiteral("ext");
+        const QString loop = testsupport::mountextimage(work + QStringLiteral("ext.img"), QStringLiteral("3M"), target,
+                                                        {"-b", "1024", "-N", "64", "-m", "0", "-O", "^has_journal"});
+        QVERIFY(!loop.isEmpty());
+        Drovalinte window;
+        prepare(window);
+        PromptAnswerer answerer({QMessageBox::No});
+        const bool extracted = window.extractone(QStringLiteral("big.img"), target + QStringLiteral("/vlninit"), iso);
+        const QStringList left = QDir(target).entryList(QDir::Files | QDir::Hidden | QDir::Dirs | QDir::NoDotAndDotDot);
+        testsupport::unmountextimage(loop, target);
+        QVERIFY(!extracted);
+        QCOMPARE(answerer.titles, QStringList{QStringLiteral("%1 is out of space, abort installation?").arg(target)});
+        QCOMPARE(left, QStringList{"lost+found"});
+        QVERIFY2(window.extractfailure.contains(QLatin1String("7z ended with status 2")), qPrintable(window.extractfailure));
+    }
 };
 
 DROVALINTE_TEST_MAIN(tst_archive, testsupport::PrivateMounts)

@@ -71,6 +71,29 @@ QByteArray readfile(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+QString mountextimage(const QString &image, const QString &size, const QString &dir, const QStringList &mkfsoptions)
+{
+    if (run(QStringLiteral("truncate"), {QStringLiteral("-s"), size, image}) != 0
+        || run(QStringLiteral("mkfs.ext4"), QStringList{QStringLiteral("-q"), QStringLiteral("-F")} + mkfsoptions + QStringList{image}) != 0)
+        return {};
+    QString loop;
+    if (run(QStringLiteral("losetup"), {QStringLiteral("-f"), QStringLiteral("--show"), image}, &loop) != 0)
+        return {};
+    loop = loop.trimmed();
+    if (!QDir().mkpath(dir) || run(QStringLiteral("mount"), {loop, dir}) != 0) {
+        run(QStringLiteral("losetup"), {QStringLiteral("-d"), loop});
+        return {};
+    }
+    return loop;
+}
+
+void unmountextimage(const QString &loop, const QString &dir)
+{
+    run(QStringLiteral("umount"), {dir});
+    if (!loop.isEmpty())
+        run(QStringLiteral("losetup"), {QStringLiteral("-d"), loop});
+}
+
 bool mountTmpfs(const QString &dir, const QString &size)
 {
     QDir().mkpath(dir);

@@ -44,6 +44,15 @@ struct message
 // lrelease.  Line feeds, carriage returns and tabs are kept.
 bool makecatalogue(const QString &qmpath, const QList<message> &messages);
 
+// An ext file system of the given size made in the file image (mkfs.ext4
+// with the extra options), on a loop device of its own, mounted on dir
+// (created): a drive the install run takes.  Answers the loop device, or an
+// empty text when a step failed, and then nothing is left attached.
+QString mountextimage(const QString &image, const QString &size, const QString &dir,
+                      const QStringList &mkfsoptions = {});
+// Unmounts dir and detaches the loop device of mountextimage.
+void unmountextimage(const QString &loop, const QString &dir);
+
 // Path of the program under test, built beside the tests.
 QString drovalinteBinary();
 

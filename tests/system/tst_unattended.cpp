@@ -2,8 +2,8 @@
 // to answer: each one must end by itself, within a time limit, with
 // "exitstatus:failed", exit status 1 and the box's title and text on
 // standard error.  Everything runs in this test's own mount and network
-// namespaces: /boot and /etc/xdg are tmpfs mounts, the USB "sticks" are
-// tmpfs mounts whose source names the device.
+// namespaces: /boot and /etc/xdg are tmpfs mounts, the USB stick is a small
+// ext4 file system on a loop device of this test's own.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -19,8 +19,6 @@ namespace {
 using testsupport::readfile;
 using testsupport::writefile;
 
-const QString stick = QStringLiteral("/dev/drovalinte-stick7");
-const QString smallstick = QStringLiteral("/dev/drovalinte-stick8");
 // The longest an unattended run may take here; a run that waits for an
 // answer is killed at this point and fails the test.
 constexpr int runlimitms = 60000;
@@ -58,11 +56,6 @@ outcome runprogram(const QStringList &arguments, const QString &path = QString()
     return seen;
 }
 
-int mount(const QStringList &arguments)
-{
-    return testsupport::run(QStringLiteral("mount"), arguments);
-}
-
 } // namespace
 
 class tst_unattended : public QObject
@@ -73,7 +66,7 @@ class tst_unattended : public QObject
     QString image;       // a small bootable image
     QString bigimage;    // an image larger than the small stick
     QString kernel, initrd, bigkernel, biginitrd;
-    QString stickdir, smallstickdir;
+    QString smallstick, smallstickdir;  // its loop device, and where it is mounted
 
     void freshhost()
     {
@@ -118,11 +111,12 @@ void tst_unattended::initTestCase()
     bigimage = work.filePath(QStringLiteral("big.iso"));
     QVERIFY(testsupport::buildiso(tree, bigimage));
 
-    stickdir = work.filePath(QStringLiteral("stick"));
+    // A stick with room for the kernel and initrd, not for the live file
+    // system.
     smallstickdir = work.filePath(QStringLiteral("smallstick"));
-    QVERIFY(QDir().mkpath(stickdir) && QDir().mkpath(smallstickdir));
-    QCOMPARE(mount({"-t", "tmpfs", "-o", "size=16m", stick, stickdir}), 0);
-    QCOMPARE(mount({"-t", "tmpfs", "-o", "size=2m", smallstick, smallstickdir}), 0);
+    smallstick = testsupport::mountextimage(work.filePath(QStringLiteral("smallstick.ext4")), QStringLiteral("3M"),
+                                            smallstickdir, {"-b", "1024", "-N", "64", "-m", "0", "-O", "^has_journal"});
+    QVERIFY(!smallstick.isEmpty());
     // Whatever USB drives this machine has are hidden from the runs.
     if (QFileInfo(QStringLiteral("/dev/disk")).isDir())
         QVERIFY(testsupport::mountTmpfs(QStringLiteral("/dev/disk"), QStringLiteral("1m")));
@@ -176,7 +170,7 @@ void tst_unattended::questionsstoptherun_data()
         << QStringList{"7z not found\n7z not found. This is required for either install mode.\nInstall the "
                        "\"p7zip-full\" package or your distribution's equivalent.\n"};
 
-    // The target fills up while the image's files are extracted.
+    // The stick fills up while the image's files are extracted.
     QTest::newRow("full target") << usb + QStringList{"targetdrive=" + smallstick, "isofile=" + bigimage, "autoinstall=y"}
                                  << QString()
                                  << QStringList{" is out of space, abort installation?\nThe directory " + smallstickdir,
@@ -222,6 +216,7 @@ void tst_unattended::questionsstoptherun()
     QCOMPARE(QFileInfo::exists(QStringLiteral("/etc/xdg/Drovalinte.conf")), path == QLatin1String("record"));
     // A run that stops while extracting leaves no working directory behind.
     QCOMPARE(QDir(smallstickdir).entryList({QStringLiteral(".vln*")}, QDir::AllEntries | QDir::Hidden), QStringList());
+    QVERIFY(!QFileInfo::exists(smallstickdir + QStringLiteral("/syslinux.cfg")));
 }
 
 // The overwrite question never comes up unattended: "autoinstall" answers it
@@ -242,14 +237,10 @@ void tst_unattended::preansweredoverwrite()
 // initrd: the run fails, says so, and leaves the host's GRUB alone.
 void tst_unattended::bootwithoutroomforinitrd()
 {
-    const QString fs = work.filePath(QStringLiteral("boot.ext4"));
-    QCOMPARE(testsupport::run(QStringLiteral("truncate"), {"-s", "2M", fs}), 0);
-    QCOMPARE(testsupport::run(QStringLiteral("mkfs.ext4"), {"-q", "-F", "-b", "1024", "-N", "64", "-L", "BOOTTEST", fs}), 0);
-    QString loop;
-    QCOMPARE(testsupport::run(QStringLiteral("losetup"), {"-f", "--show", fs}, &loop), 0);
-    loop = loop.trimmed();
     testsupport::run(QStringLiteral("umount"), {QStringLiteral("/boot")});
-    QCOMPARE(mount({loop, "/boot"}), 0);
+    const QString loop = testsupport::mountextimage(work.filePath(QStringLiteral("boot.ext4")), QStringLiteral("2M"),
+                                                    QStringLiteral("/boot"), {"-b", "1024", "-N", "64", "-L", "BOOTTEST"});
+    QVERIFY(!loop.isEmpty());
     const QByteArray grubcfg = "set timeout=5\nmenuentry 'Debian GNU/Linux' {\n\tlinux /vmlinuz root=/dev/sda2\n}\n";
     const bool prepared = writefile(QStringLiteral("/boot/grub/grub.cfg"), grubcfg);
 
@@ -259,8 +250,7 @@ void tst_unattended::bootwithoutroomforinitrd()
     const QByteArray after = readfile(QStringLiteral("/boot/grub/grub.cfg"));
     const QStringList left = QDir(QStringLiteral("/boot/grub")).entryList(QDir::Files);
     const qint64 kernelsize = QFileInfo(QStringLiteral("/boot/vlnkern")).size();
-    testsupport::run(QStringLiteral("umount"), {QStringLiteral("/boot")});
-    testsupport::run(QStringLiteral("losetup"), {"-d", loop});
+    testsupport::unmountextimage(loop, QStringLiteral("/boot"));
     QVERIFY(testsupport::mountTmpfs(QStringLiteral("/boot"), QStringLiteral("32m")));
 
     QVERIFY(prepared);
@@ -274,8 +264,7 @@ void tst_unattended::bootwithoutroomforinitrd()
 
 void tst_unattended::cleanupTestCase()
 {
-    for (const QString &dir : {stickdir, smallstickdir})
-        testsupport::run(QStringLiteral("umount"), {dir});
+    testsupport::unmountextimage(smallstick, smallstickdir);
     for (const char *dir : {"/dev/disk", "/boot", "/etc/xdg"})
         testsupport::run(QStringLiteral("umount"), {QLatin1String(dir)});
 }
