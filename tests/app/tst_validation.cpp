@@ -260,36 +260,31 @@ private slots:
     // The whole road in the program itself: an unattended run queues the OK
     // slot, the checks pass, and the install run takes over; its download
     // (from a port nothing listens on, in this test's own network) fails
-    // and the run reports so.
-    void unattendedRunIsHandedOver()
+    // and the run reports so.  A mounted drive without FAT or ext (here a
+    // tmpfs) is refused before anything is written to it or fetched.
+    void unattendedRun_data()
     {
-        QProcess program;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
-        program.setProcessEnvironment(environment);
-        program.start(testsupport::drovalinteBinary(),
-                      {"rootcheck=no", "targetdrive=" + extloop, "isofile=http://127.0.0.1:9/image.iso",
-                       "autoinstall=yes"});
-        QVERIFY(program.waitForFinished(60000));
-        QCOMPARE(program.exitCode(), 0);
-        QCOMPARE(QString::fromLatin1(program.readAllStandardOutput()).trimmed(), QString("exitstatus:downloadfailed"));
+        QTest::addColumn<bool>("extdrive");
+        QTest::addColumn<int>("exitcode");
+        QTest::addColumn<QString>("statusline");
+        QTest::newRow("handed over") << true << 0 << "exitstatus:downloadfailed";
+        QTest::newRow("other file system refused") << false << 1 << "exitstatus:failed";
     }
-
-    // A mounted drive without FAT or ext (here a tmpfs) is refused before
-    // anything is written or fetched.
-    void unattendedRunRefusesOtherFileSystems()
+    void unattendedRun()
     {
+        QFETCH(bool, extdrive);
         QProcess program;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("QT_QPA_PLATFORM", "offscreen");
         program.setProcessEnvironment(environment);
         program.start(testsupport::drovalinteBinary(),
-                      {"rootcheck=no", "targetdrive=" + stickdevice, "isofile=http://127.0.0.1:9/image.iso",
-                       "autoinstall=yes"});
+                      {"rootcheck=no", "targetdrive=" + (extdrive ? extloop : stickdevice),
+                       "isofile=http://127.0.0.1:9/image.iso", "autoinstall=yes"});
         QVERIFY(program.waitForFinished(60000));
-        QCOMPARE(program.exitCode(), 1);
-        QCOMPARE(QString::fromLatin1(program.readAllStandardOutput()).trimmed(), QString("exitstatus:failed"));
-        QCOMPARE(QDir(stickdir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+        QTEST(program.exitCode(), "exitcode");
+        QTEST(QString::fromLatin1(program.readAllStandardOutput()).trimmed(), "statusline");
+        if (!extdrive)
+            QCOMPARE(QDir(stickdir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
     }
 
     void cleanupTestCase()
