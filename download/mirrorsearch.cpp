@@ -78,7 +78,10 @@ QString linkbase(const QString &dir, const QString &name)
 {
     if (!name.startsWith(QLatin1Char('/')))
         return dir;
-    return dir.left(dir.indexOf(QLatin1Char('/'), 8));
+    // The scheme and host end at the first "/" after "://", however short
+    // the host is.
+    const qsizetype scheme = dir.indexOf(QLatin1String("://"));
+    return dir.left(dir.indexOf(QLatin1Char('/'), scheme < 0 ? 0 : scheme + 3));
 }
 
 QString bestacrossdirs(const QStringList &dirs, int expressions, const directorysearch &searchone)

@@ -45,8 +45,10 @@ QStringList pagelinks(const QString &page);
 QPair<QString, int> scorecandidates(const QStringList &names, const QList<QRegularExpression> &regexes);
 
 // What a listing entry's name is appended to: for a name beginning with "/"
-// the scheme and host of dir (everything before its first "/" from the ninth
-// character on), for any other name dir itself.
+// the scheme and host of dir (everything before the first "/" after its
+// "://"), for any other name dir itself.  Either way the address stays on
+// dir's scheme and host, whatever the name holds: a name that is itself an
+// address ("http://elsewhere/x") only becomes part of the path.
 QString linkbase(const QString &dir, const QString &name);
 
 // The search over a directory list: the first directory whose best entry

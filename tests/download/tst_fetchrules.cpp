@@ -379,6 +379,11 @@ void tst_fetchrules::linkBase_data()
     QTest::newRow("plain name") << "http://m.example/pub/" << "f.iso" << "http://m.example/pub/";
     QTest::newRow("absolute link") << "http://m.example/pub/sub/" << "/other/f.iso" << "http://m.example";
     QTest::newRow("short host") << "http://m/pub/" << "/f" << "http://m";
+    QTest::newRow("one-letter ftp host") << "ftp://m/pub/sub/" << "/f" << "ftp://m";
+    QTest::newRow("an address as a name stays a path") << "http://m.example/pub/" << "http://evil.example/f.iso"
+                                                        << "http://m.example/pub/";
+    QTest::newRow("a host-relative address keeps the host") << "http://m.example/pub/" << "//evil.example/f.iso"
+                                                             << "http://m.example";
     QTest::newRow("empty name") << "ftp://m.example/pub/" << "" << "ftp://m.example/pub/";
 }
 
