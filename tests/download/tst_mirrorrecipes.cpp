@@ -2,39 +2,21 @@
 // catalogue version the directories in search order (scheme, which of the
 // recipe's servers, path), the bounds and the patterns; then what the
 // patterns make of the file names the recipes are written for.
+#include <QUrl>
 #include <QtTest>
 
-#include <QTemporaryFile>
-#include <QUrl>
 
-#include <cstdio>
-#include <functional>
-#include <unistd.h>
-
-#include "download/installrun.h"
 #include "download/mirrorsearch.h"
 #include "download/recipehosts.h"
 #include "download/recipes.h"
+#include "support/installruns.h"
 #include "support/testsupport.h"
 
 namespace {
 
-recipes::recipewords wordsof(const QString &version)
-{
-    const installrun::versionflags flags = installrun::splitversion(version);
-    recipes::recipewords words;
-    words.chosenversion = flags.version;
-    words.versionkey = installrun::versionkeyof(flags.version);
-    words.want64bit = flags.x64;
-    words.wantlive = flags.live;
-    words.wantnetinstall = flags.netinstall;
-    words.wanthdmedia = flags.hdmedia;
-    return words;
-}
-
 recipes::recipeplan planof(const QString &distribution, const QString &version)
 {
-    const QList<recipes::recipeplan> plans = recipes::plansfor(distribution, wordsof(version));
+    const QList<recipes::recipeplan> plans = recipes::plansfor(distribution, testsupport::recipewordsof(version));
     return plans.size() == 1 ? plans.first() : recipes::recipeplan();
 }
 
@@ -118,22 +100,6 @@ QStringList sabayonpatterns(const QString &release, const QString &arch)
             prefix + release + "\\S{0,}" + "\\S{0,}" + arch + ending};
 }
 
-// Runs what with standard error going to a file; answers what it wrote.
-QByteArray stderrof(const std::function<void()> &what)
-{
-    QTemporaryFile file;
-    if (!file.open())
-        return "cannot open a temporary file";
-    std::fflush(stderr);
-    const int saved = ::dup(2);
-    ::dup2(file.handle(), 2);
-    what();
-    std::fflush(stderr);
-    ::dup2(saved, 2);
-    ::close(saved);
-    file.seek(0);
-    return file.readAll();
-}
 
 } // namespace
 
@@ -364,13 +330,13 @@ void tst_mirrorrecipes::longnamewithoutnocodecs()
 // count.
 void tst_mirrorrecipes::invalidwordmatchesnothing()
 {
-    recipes::recipewords words = wordsof(QStringLiteral("core_x64"));
+    recipes::recipewords words = testsupport::recipewordsof(QStringLiteral("core_x64"));
     words.versionkey = QStringLiteral("core(");
     const QList<recipes::recipeplan> plans = recipes::plansfor(QStringLiteral("Arch Linux"), words);
     QCOMPARE(plans.size(), 1);
     QCOMPARE(plans.first().imagesearch.patterns.last(), QStringLiteral("core("));
     QList<QRegularExpression> expressions;
-    const QByteArray said = stderrof([&] { expressions = recipes::searchpatterns(plans.first().imagesearch.patterns); });
+    const QByteArray said = testsupport::standarderrorof([&] { expressions = recipes::searchpatterns(plans.first().imagesearch.patterns); });
     QCOMPARE(said.count('\n'), 1);
     QVERIFY2(said.contains("\"core(\""), said.constData());
     QCOMPARE(expressions.size(), 5);

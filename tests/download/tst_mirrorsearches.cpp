@@ -9,19 +9,16 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTemporaryFile>
 #include <QUrl>
 #include <QtTest>
 
-#include <cstdio>
-#include <unistd.h>
 
 #include "app/drovalinte.h"
-#include "download/installrun.h"
 #include "download/recipehosts.h"
 #include "download/recipes.h"
 #include "download/transfer.h"
 #include "support/isoimage.h"
+#include "support/installruns.h"
 #include "support/testsupport.h"
 
 namespace {
@@ -50,13 +47,7 @@ const char *const distributions[] = {"Arch Linux", "Damn Small Linux", "Dreamlin
 
 recipes::recipeplan planof(const QString &distribution, const QString &version)
 {
-    const installrun::versionflags flags = installrun::splitversion(version);
-    recipes::recipewords words;
-    words.chosenversion = flags.version;
-    words.versionkey = installrun::versionkeyof(flags.version);
-    words.want64bit = flags.x64;
-    words.wantlive = flags.live;
-    return recipes::plansfor(distribution, words).value(0);
+    return recipes::plansfor(distribution, testsupport::recipewordsof(version)).value(0);
 }
 
 // Where the server of an address (a directory and a name, as the search
@@ -129,22 +120,6 @@ struct candidate
 };
 using candidates = QList<candidate>;
 
-// Runs what with standard error going to a file; answers what it wrote.
-QByteArray stderrof(const std::function<void()> &what)
-{
-    QTemporaryFile file;
-    if (!file.open())
-        return "cannot open a temporary file";
-    std::fflush(stderr);
-    const int saved = ::dup(2);
-    ::dup2(file.handle(), 2);
-    what();
-    std::fflush(stderr);
-    ::dup2(saved, 2);
-    ::close(saved);
-    file.seek(0);
-    return file.readAll();
-}
 
 } // namespace
 
@@ -199,29 +174,13 @@ class tst_mirrorsearches : public QObject
         return true;
     }
 
-    // A window whose install type is neither of the two, so the run lays
-    // the files out in a plain directory and stops short of any boot loader.
-    struct run
+    // A run of a catalogue entry into a plain directory.
+    struct run : testsupport::directoryrun
     {
-        QTemporaryDir target{work + QStringLiteral("/run-XXXXXX")};
-        Drovalinte window;
-        QString root;
-
-        run(const QString &distribution, const QString &version)
+        run(const QString &distribution, const QString &version) : directoryrun(work + QStringLiteral("/run-XXXXXX"))
         {
-            root = target.path() + QStringLiteral("/");
-            Drovalinte &w = window;
-            QDir().mkpath(root + QStringLiteral("tmp"));
-            w.tempdir = root + QStringLiteral("tmp/");
-            w.archivertool = QStringLiteral("/usr/bin/7z");
-            w.overwriteeverything = true;
-            w.typeselect->addItem(QStringLiteral("Directory"));
-            w.driveselect->addItem(root + QStringLiteral("drive/"));
-            w.distroselect->addItem(distribution);
-            w.dverselect->addItem(version);
-            w.radioDistro->setChecked(true);
+            choosedistribution(distribution, version);
         }
-        QString at(const QString &name) const { return root + QStringLiteral("drive/") + name; }
     };
 
     // An unattended download test of the program itself on the hard disk
@@ -387,13 +346,14 @@ void tst_mirrorsearches::searches()
     const qsizetype nginxbefore = logsize(QStringLiteral("nginx-hosts.log"));
     const qsizetype apachebefore = logsize(QStringLiteral("apache-hosts.log"));
     run r(distribution, version);
-    const QByteArray said = stderrof([&] { r.window.gatherbootfiles(); });
+    const QByteArray said = testsupport::standarderrorof([&] { r.window.gatherbootfiles(); });
 
     QVERIFY2(!r.window.fetchfailed, qPrintable(r.window.rebootmsgtext->toPlainText()));
     const QString address = dirs.at(winnerdir) + winner;
     QCOMPARE(readfile(r.at(QStringLiteral("which.txt"))), image.toUtf8());
     QVERIFY(readfile(r.window.downloadediso) == readfile(servedfile(address)));
     QVERIFY(QFileInfo::exists(r.at(QStringLiteral("filler.bin"))));
+    QVERIFY(r.reachedbootloader());
     QCOMPARE(r.window.acceptlinks, plan.acceptlinks);
     QCOMPARE(r.window.archword, plan.archword);
     QCOMPARE(said.count("is not a valid expression"), qsizetype(complaints));
@@ -448,7 +408,7 @@ void tst_mirrorsearches::nothingfound()
              QStringLiteral("Download of SliTaz Stable from  failed. Please try downloading the ISO file from the "
                             "website directly and supply it via the diskimage option."));
     QVERIFY(!QFileInfo::exists(r.at(QStringLiteral("vlnfilel.txt"))));
-    QCOMPARE(r.window.sdesc3->text(), QStringLiteral("3. Installing Bootloader"));
+    QVERIFY(!r.reachedbootloader());
 }
 
 void tst_mirrorsearches::downloadtests_data()

@@ -4,11 +4,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryFile>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <sched.h>
 #include <sys/mount.h>
+#include <unistd.h>
 
 namespace testsupport {
 
@@ -92,6 +95,22 @@ void unmountextimage(const QString &loop, const QString &dir)
     run(QStringLiteral("umount"), {dir});
     if (!loop.isEmpty())
         run(QStringLiteral("losetup"), {QStringLiteral("-d"), loop});
+}
+
+QByteArray standarderrorof(const std::function<void()> &what)
+{
+    QTemporaryFile file;
+    if (!file.open())
+        return "cannot open a temporary file";
+    std::fflush(stderr);
+    const int saved = ::dup(2);
+    ::dup2(file.handle(), 2);
+    what();
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+    file.seek(0);
+    return file.readAll();
 }
 
 bool mountTmpfs(const QString &dir, const QString &size)

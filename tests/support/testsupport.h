@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QtTest>
 
+#include <functional>
+
 namespace testsupport {
 
 enum NamespaceFlag {
@@ -28,6 +30,10 @@ bool writefile(const QString &path, const QByteArray &content);
 
 // The whole content of a file; empty when it cannot be read.
 QByteArray readfile(const QString &path);
+
+// Runs what with standard error (file descriptor 2) going to a file;
+// answers what it wrote there.
+QByteArray standarderrorof(const std::function<void()> &what);
 
 // Mounts a tmpfs of the given size (e.g. "4m") on dir, creating dir.
 bool mountTmpfs(const QString &dir, const QString &size = QStringLiteral("64m"));
