@@ -110,24 +110,6 @@ class tst_imagerecipes : public QObject
         }
     };
 
-    // An unattended run of the program itself on the hard disk (/boot is
-    // this test's own tmpfs); answers its standard output.
-    QByteArray programrun(const QStringList &arguments, int *exitcode)
-    {
-        QProcess program;
-        program.setProcessChannelMode(QProcess::SeparateChannels);
-        program.start(testsupport::drovalinteBinary(),
-                      QStringList{QStringLiteral("rootcheck=no"), QStringLiteral("method=distribution"),
-                                  QStringLiteral("installtype=Hard Disk")}
-                          + arguments + QStringList{QStringLiteral("autoinstall=y")});
-        if (!program.waitForFinished(60000)) {
-            program.kill();
-            program.waitForFinished();
-        }
-        *exitcode = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
-        return program.readAllStandardOutput();
-    }
-
     static void freshboot()
     {
         testsupport::run(QStringLiteral("umount"), {QStringLiteral("/boot")});
@@ -343,7 +325,7 @@ void tst_imagerecipes::testingdownload()
     QFETCH(QByteArray, kernel);
     freshboot();
     int exitcode = -1;
-    const QByteArray out = programrun({"distribution=" + distribution, "version=" + version, "testingdownload=y"}, &exitcode);
+    const QByteArray out = testsupport::unattendedrun({"distribution=" + distribution, "version=" + version, "testingdownload=y"}, &exitcode);
     QCOMPARE(out, QByteArray("exitstatus:downloadcomplete\n"));
     QCOMPARE(exitcode, 0);
     QCOMPARE(readfile(QStringLiteral("/boot/vlnkern")), kernel);
@@ -359,7 +341,7 @@ void tst_imagerecipes::unattendedfailedkernel()
     const recipes::recipeplan plan = planof("NTPasswd", "2008.05.26");
     const qsizetype before = accesslogsize();
     int exitcode = -1;
-    const QByteArray out = programrun({"distribution=NTPasswd", "version=2008.05.26"}, &exitcode);
+    const QByteArray out = testsupport::unattendedrun({"distribution=NTPasswd", "version=2008.05.26"}, &exitcode);
     QCOMPARE(out, QByteArray("exitstatus:downloadfailed\n"));
     QCOMPARE(exitcode, 0);
     // The run ended inside the kernel's download: the initrd was never asked for.

@@ -7,11 +7,9 @@
 // names of a listing that must stay paths on the listing's host.
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QtTest>
-
 
 #include "app/drovalinte.h"
 #include "download/recipehosts.h"
@@ -94,13 +92,14 @@ QString hostandpath(const QString &url)
     return parsed.host() + QLatin1Char(' ') + parsed.path();
 }
 
-// Empties what the servers serve, keeping their roots.
+// Empties what the servers serve (directories of hosts and of FTP paths),
+// keeping their roots.
 void clearserved()
 {
-    for (const char *root : {"/www/hosts", "/www/apachehosts", "/ftp"}) {
+    for (const char *root : {"/www/hosts/", "/www/apachehosts/", "/ftp/"}) {
         const QString dir = work + QLatin1String(root);
-        for (const QString &entry : QDir(dir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System))
-            QDir(dir + QLatin1Char('/') + entry).removeRecursively() || QFile::remove(dir + QLatin1Char('/') + entry);
+        for (const QString &entry : QDir(dir).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            QDir(dir + entry).removeRecursively();
     }
 }
 
@@ -120,7 +119,6 @@ struct candidate
 };
 using candidates = QList<candidate>;
 
-
 } // namespace
 
 Q_DECLARE_METATYPE(candidate)
@@ -132,15 +130,18 @@ class tst_mirrorsearches : public QObject
 
     QMap<QString, QByteArray> images;  // the ISO of each label, built once
 
-    // An ISO image whose which.txt holds label (and a filler, so that it
-    // passes the download minimum).
+    // A live image with a menu, a kernel and an initrd, whose which.txt
+    // holds label.
     QByteArray image(const QString &label)
     {
         if (!images.contains(label)) {
             QTemporaryDir tree(work + QStringLiteral("/tree-XXXXXX"));
             const QString iso = tree.path() + QStringLiteral(".iso");
             if (!testsupport::writetreefile(tree.path(), QStringLiteral("which.txt"), label.toUtf8())
-                || !testsupport::writetreefile(tree.path(), QStringLiteral("filler.bin"), QByteArray(600000, 'f'))
+                || !testsupport::writetreefile(tree.path(), QStringLiteral("isolinux/isolinux.cfg"),
+                                               "label live\n kernel /live/vmlinuz\n append initrd=/live/initrd.img quiet\n")
+                || !testsupport::writetreefile(tree.path(), QStringLiteral("live/vmlinuz"), QByteArray(700000, 'k'))
+                || !testsupport::writetreefile(tree.path(), QStringLiteral("live/initrd.img"), QByteArray(200000, 'i'))
                 || !testsupport::buildiso(tree.path(), iso))
                 return {};
             images.insert(label, readfile(iso));
@@ -153,23 +154,20 @@ class tst_mirrorsearches : public QObject
     bool layout(const recipes::recipeplan &plan, const candidates &files)
     {
         for (const candidate &c : files) {
-            const QString path = servedfile(plan.imagesearch.dirs.value(c.dir) + c.name);
-            QDir().mkpath(QFileInfo(path).absolutePath());
-            if (c.name.isEmpty()) {
+            const QFileInfo path(servedfile(plan.imagesearch.dirs.value(c.dir) + c.name));
+            QDir().mkpath(path.absolutePath());
+            bool laid = true;
+            if (c.name.isEmpty())
                 continue;
-            } else if (!c.linkto.isEmpty()) {
-                if (!QFile::link(c.linkto, path))
-                    return false;
-            } else if (c.size < 0) {
-                if (!testsupport::truncatedfile(QFileInfo(path).absolutePath(), QFileInfo(path).fileName(), -c.size))
-                    return false;
-            } else {
-                const QByteArray bytes = image(c.name);
-                if (bytes.isEmpty() || !writefile(path, bytes))
-                    return false;
-                if (c.size > 0 && !testsupport::truncatedfile(QFileInfo(path).absolutePath(), QFileInfo(path).fileName(), c.size))
-                    return false;
-            }
+            if (!c.linkto.isEmpty())
+                laid = QFile::link(c.linkto, path.filePath());
+            else if (c.size < 0)
+                laid = testsupport::truncatedfile(path.absolutePath(), path.fileName(), -c.size);
+            else
+                laid = writefile(path.filePath(), image(c.name))
+                       && (c.size == 0 || testsupport::truncatedfile(path.absolutePath(), path.fileName(), c.size));
+            if (!laid)
+                return false;
         }
         return true;
     }
@@ -182,29 +180,6 @@ class tst_mirrorsearches : public QObject
             choosedistribution(distribution, version);
         }
     };
-
-    // An unattended download test of the program itself on the hard disk
-    // (/boot is this test's own tmpfs), its temporary files in tempdir;
-    // answers its standard output.
-    static QByteArray downloadtest(const QString &distribution, const QString &version, const QString &tempdir)
-    {
-        QProcess program;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        environment.insert(QStringLiteral("TMPDIR"), tempdir);
-        program.setProcessEnvironment(environment);
-        program.start(testsupport::drovalinteBinary(),
-                      {QStringLiteral("rootcheck=no"), QStringLiteral("method=distribution"),
-                       QStringLiteral("distribution=") + distribution, QStringLiteral("version=") + version,
-                       QStringLiteral("installtype=Hard Disk"), QStringLiteral("testingdownload=y"),
-                       QStringLiteral("autoinstall=y")});
-        if (!program.waitForFinished(120000)) {
-            program.kill();
-            program.waitForFinished();
-            return "did not end";
-        }
-        return program.readAllStandardOutput();
-    }
 
 private slots:
     void initTestCase();
@@ -226,15 +201,12 @@ void tst_mirrorsearches::initTestCase()
     QVERIFY(testsupport::mountTmpfs(QStringLiteral("/boot"), QStringLiteral("8m")));
     QVERIFY(QDir().mkpath(work));
 
-    // Every host of every version of the twelve recipes.
+    // Every host of the twelve recipes (no version changes a host).
     QStringList hosts;
     for (const char *distribution : distributions) {
-        for (const char *version : {"core", "core_x64", "Latest_Live", "Stable_Live", "Cooking_Live", "8_Live",
-                                       "10_Live", "17.1_Live_x64", "AntiX", "SimplyMEPIS", "5.2_x64"}) {
-            for (const QString &dir : planof(QLatin1String(distribution), QLatin1String(version)).imagesearch.dirs) {
-                const QString host = QUrl(dir).host();
-                hosts << (apachehosts.contains(host) ? QStringLiteral("apache:") + host : host);
-            }
+        for (const QString &dir : planof(QLatin1String(distribution), QStringLiteral("Latest_Live")).imagesearch.dirs) {
+            const QString host = QUrl(dir).host();
+            hosts << (apachehosts.contains(host) ? QStringLiteral("apache:") + host : host);
         }
     }
     hosts << elsewhere;
@@ -352,7 +324,8 @@ void tst_mirrorsearches::searches()
     const QString address = dirs.at(winnerdir) + winner;
     QCOMPARE(readfile(r.at(QStringLiteral("which.txt"))), image.toUtf8());
     QVERIFY(readfile(r.window.downloadediso) == readfile(servedfile(address)));
-    QVERIFY(QFileInfo::exists(r.at(QStringLiteral("filler.bin"))));
+    QCOMPARE(readfile(r.at(QStringLiteral("vlnkern"))), QByteArray(700000, 'k'));
+    QCOMPARE(readfile(r.at(QStringLiteral("vlninit"))), QByteArray(200000, 'i'));
     QVERIFY(r.reachedbootloader());
     QCOMPARE(r.window.acceptlinks, plan.acceptlinks);
     QCOMPARE(r.window.archword, plan.archword);
@@ -482,7 +455,12 @@ void tst_mirrorsearches::downloadtests()
                             : isapache(address) ? QStringLiteral("apache-hosts.log") : QStringLiteral("nginx-hosts.log");
     const qsizetype before = logsize(log);
     QTemporaryDir tempdir(work + QStringLiteral("/temp-XXXXXX"));
-    QCOMPARE(downloadtest(distribution, version, tempdir.path()), QByteArray("exitstatus:downloadcomplete\n"));
+    int exitcode = -1;
+    QCOMPARE(testsupport::unattendedrun({QStringLiteral("distribution=") + distribution,
+                                         QStringLiteral("version=") + version, QStringLiteral("testingdownload=y")},
+                                        &exitcode, tempdir.path()),
+             QByteArray("exitstatus:downloadcomplete\n"));
+    QCOMPARE(exitcode, 0);
 
     // The run ended inside the download of that path.
     if (ftp) {

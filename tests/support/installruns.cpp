@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 
 #include "download/installrun.h"
 #include "support/testsupport.h"
@@ -86,6 +87,26 @@ void directoryrun::choosedistribution(const QString &distribution, const QString
     window.distroselect->addItem(distribution);
     window.dverselect->addItem(version);
     window.radioDistro->setChecked(true);
+}
+
+QByteArray unattendedrun(const QStringList &arguments, int *exitcode, const QString &tempdir)
+{
+    QProcess program;
+    program.setProcessChannelMode(QProcess::SeparateChannels);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    if (!tempdir.isEmpty())
+        environment.insert(QStringLiteral("TMPDIR"), tempdir);
+    program.setProcessEnvironment(environment);
+    program.start(drovalinteBinary(), QStringList{QStringLiteral("rootcheck=no"), QStringLiteral("method=distribution"),
+                                                  QStringLiteral("installtype=Hard Disk")}
+                                          + arguments + QStringList{QStringLiteral("autoinstall=y")});
+    if (!program.waitForFinished(120000)) {
+        program.kill();
+        program.waitForFinished();
+    }
+    *exitcode = program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
+    return program.readAllStandardOutput();
 }
 
 recipes::recipewords recipewordsof(const QString &version)

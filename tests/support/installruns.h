@@ -39,6 +39,14 @@ struct directoryrun
     void choosedistribution(const QString &distribution, const QString &version);
 };
 
+// An unattended run of the program itself that installs a catalogue entry
+// on the hard disk ("rootcheck=no", "method=distribution", "installtype=Hard
+// Disk", then arguments, then "autoinstall=y"); /boot and /etc/xdg should
+// be the test's own tmpfs mounts.  Its temporary files go below tempdir
+// when one is given.  Answers its standard output; *exitcode is its exit
+// status, -1 when it crashed or had to be killed after two minutes.
+QByteArray unattendedrun(const QStringList &arguments, int *exitcode, const QString &tempdir = QString());
+
 // The words a recipe reads of a catalogue version, split as the install
 // run splits it.
 recipes::recipewords recipewordsof(const QString &version);
