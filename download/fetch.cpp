@@ -183,7 +183,9 @@ void Drovalinte::fetchtofile(const QString &url, const QString &target, int minb
 
     pdesc5->clear();
     pdesc4->setText(tr("Downloading files, please wait..."));
-    pdesc3->setText(tr("<b>Source:</b> <a href=\"%1\">%1</a>").arg(url));
+    // The address may hold a listed name of a mirror: it is shown, and
+    // linked to, as the text it is.
+    pdesc3->setText(tr("<b>Source:</b> <a href=\"%1\">%1</a>").arg(url.toHtmlEscaped()));
     pdesc2->setText(tr("<b>Destination:</b> %1").arg(target));
     pdesc1->setText(tr("<b>Downloaded:</b> 0 bytes"));
 
@@ -282,9 +284,10 @@ void Drovalinte::showdownloadfailure(const QString &url)
     progresslayer->hide();
     rebootlayer->setEnabled(true);
     rebootlayer->show();
-    rebootmsgtext->setText(tr("Download of %1 %2 from %3 failed. Please try downloading the ISO file "
-                              "from the website directly and supply it via the diskimage option.")
-                               .arg(chosendistro, chosenversion, url));
+    // Plain text: an address with markup in it shows as it is.
+    rebootmsgtext->setPlainText(tr("Download of %1 %2 from %3 failed. Please try downloading the ISO file "
+                                   "from the website directly and supply it via the diskimage option.")
+                                    .arg(chosendistro, chosenversion, url));
     fetchfailed = true;
     if (quitwhendone) {
         runend::endprocess(runend::downloadfailed, 0);

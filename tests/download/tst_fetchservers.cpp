@@ -417,7 +417,7 @@ void tst_fetchservers::temporaryFiles()
     QVERIFY2(cpu < 0.5, qPrintable(QString::number(cpu)));
     QCOMPARE(targetduring, QByteArray("previous"));
     QCOMPARE(lines, (QStringList{QString(), QStringLiteral("Downloading files, please wait..."),
-                                 QStringLiteral("<b>Source:</b> <a href=\"%1\">%1</a>").arg(url),
+                                 QStringLiteral("<b>Source:</b> <a href=\"%1\">%1</a>").arg(url.toHtmlEscaped()),
                                  QStringLiteral("<b>Destination:</b> %1").arg(file)}));
     QCOMPARE(counters.first(), QStringLiteral("<b>Downloaded:</b> 0 bytes"));
     QVERIFY2(!counters.filter(QRegularExpression(QStringLiteral("^<b>Downloaded:</b> \\d+ KB of 585 KB$"))).isEmpty(),

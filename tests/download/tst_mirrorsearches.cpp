@@ -192,6 +192,7 @@ private slots:
     void downloadtests();
     void listednames_data();
     void listednames();
+    void markupinalistedname();
 };
 
 void tst_mirrorsearches::initTestCase()
@@ -535,6 +536,26 @@ void tst_mirrorsearches::listednames()
         QVERIFY2(!line.startsWith(elsewhere), qPrintable(line));
     if (!ftp)
         QCOMPARE(logged, (QStringList{host + QStringLiteral(" /iso/stable/"), host + QLatin1Char(' ') + request}));
+}
+
+// A listed name with markup in it: the progress page and the failure page
+// show the address as the text it is.  (A link whose target is gone: it is
+// listed, and its download fails.)
+void tst_mirrorsearches::markupinalistedname()
+{
+    const recipes::recipeplan plan = planof(QStringLiteral("Dr.Web AntiVirus"), QStringLiteral("Latest_Live"));
+    clearserved();
+    const char *name = "DrWeb-<b>live\"&amp;.iso";
+    QVERIFY(layout(plan, {{0, name, 0, "gone.iso"}}));
+    run r(QStringLiteral("Dr.Web AntiVirus"), QStringLiteral("Latest_Live"));
+    r.window.gatherbootfiles();
+    QVERIFY(r.window.fetchfailed);
+    const QString address = plan.imagesearch.dirs.first() + QLatin1String(name);
+    QCOMPARE(r.window.rebootmsgtext->toPlainText(),
+             QStringLiteral("Download of Dr.Web AntiVirus Latest from %1 failed. Please try downloading the ISO file "
+                            "from the website directly and supply it via the diskimage option.")
+                 .arg(address));
+    QCOMPARE(r.window.pdesc3->text(), QStringLiteral("<b>Source:</b> <a href=\"%1\">%1</a>").arg(address.toHtmlEscaped()));
 }
 
 DROVALINTE_TEST_MAIN(tst_mirrorsearches, testsupport::PrivateMounts | testsupport::PrivateNetwork)
