@@ -226,8 +226,9 @@ private slots:
         prepare(installed);
         QCOMPARE(runprobe(QStringLiteral(STARTUPPROBE), {}, QStringLiteral("tester\\n"), false), 0);
         // The front-end is started detached: it may note its name only after
-        // the program has ended.
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(probedir + QLatin1String("/frontend.log")), 10000);
+        // the program has ended (and the file may stand empty for a moment
+        // before its line arrives).
+        QTRY_VERIFY_WITH_TIMEOUT(readall(probedir + QLatin1String("/frontend.log")).endsWith('\n'), 10000);
         QTEST(QString::fromUtf8(readall(probedir + QLatin1String("/frontend.log"))).trimmed(), "used");
         const QList<Instance> seen = instances();
         QCOMPARE(seen.size(), 1);
