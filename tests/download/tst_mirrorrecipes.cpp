@@ -261,11 +261,12 @@ void tst_mirrorrecipes::names_data()
 
     QTest::newRow("Arch: all five") << "Arch Linux" << "core_x64" << "archlinux-2011.08.19-core-x86_64.iso" << 5;
     QTest::newRow("Arch: one character before iso") << "Arch Linux" << "core_x64" << "archlinux-core-x86_64_iso" << 5;
-    QTest::newRow("Arch: 32-bit name for x64") << "Arch Linux" << "core_x64" << "archlinux-2011.08.19-core-i686.iso" << 4;
+    QTest::newRow("Arch: 32-bit name for x64") << "Arch Linux" << "core_x64" << "archlinux-2011.08.19-core-i686.iso"
+                                               << 4;
     QTest::newRow("Arch: netinstall is a pattern") << "Arch Linux" << "netinstall" << "ARCHLINUX-netinstall-i686.ISO"
                                                    << 5;
-    QTest::newRow("Arch: start of the file name, not of the path") << "Arch Linux" << "core" << "x/archlinux-core-i686.iso"
-                                                                   << 5;
+    QTest::newRow("Arch: start of the file name, not of the path") << "Arch Linux" << "core"
+                                                                   << "x/archlinux-core-i686.iso" << 5;
     QTest::newRow("DSL: initrd image, all five") << "Damn Small Linux" << "Latest_Live" << "dsl-4.4.10-initrd.iso" << 5;
     QTest::newRow("DSL: plain image, two") << "Damn Small Linux" << "Latest_Live" << "dsl-4.4.10.iso" << 2;
     QTest::newRow("Dreamlinux: both") << "Dreamlinux" << "Latest_Live" << "DL3.5_20092009.iso" << 2;
@@ -335,8 +336,9 @@ void tst_mirrorrecipes::invalidwordmatchesnothing()
     const QList<recipes::recipeplan> plans = recipes::plansfor(QStringLiteral("Arch Linux"), words);
     QCOMPARE(plans.size(), 1);
     QCOMPARE(plans.first().imagesearch.patterns.last(), QStringLiteral("core("));
+    const QStringList &patterns = plans.first().imagesearch.patterns;
     QList<QRegularExpression> expressions;
-    const QByteArray said = testsupport::standarderrorof([&] { expressions = recipes::searchpatterns(plans.first().imagesearch.patterns); });
+    const QByteArray said = testsupport::standarderrorof([&] { expressions = recipes::searchpatterns(patterns); });
     QCOMPARE(said.count('\n'), 1);
     QVERIFY2(said.contains("\"core(\""), said.constData());
     QCOMPARE(expressions.size(), 5);

@@ -138,8 +138,9 @@ class tst_mirrorsearches : public QObject
             QTemporaryDir tree(work + QStringLiteral("/tree-XXXXXX"));
             const QString iso = tree.path() + QStringLiteral(".iso");
             if (!testsupport::writetreefile(tree.path(), QStringLiteral("which.txt"), label.toUtf8())
-                || !testsupport::writetreefile(tree.path(), QStringLiteral("isolinux/isolinux.cfg"),
-                                               "label live\n kernel /live/vmlinuz\n append initrd=/live/initrd.img quiet\n")
+                || !testsupport::writetreefile(
+                    tree.path(), QStringLiteral("isolinux/isolinux.cfg"),
+                    "label live\n kernel /live/vmlinuz\n append initrd=/live/initrd.img quiet\n")
                 || !testsupport::writetreefile(tree.path(), QStringLiteral("live/vmlinuz"), QByteArray(700000, 'k'))
                 || !testsupport::writetreefile(tree.path(), QStringLiteral("live/initrd.img"), QByteArray(200000, 'i'))
                 || !testsupport::buildiso(tree.path(), iso))
@@ -413,7 +414,8 @@ void tst_mirrorsearches::downloadtests_data()
         << candidate{0, "gnewsense-livecd-deltah-i386-2.3.iso"}
         << request("http", h::gnewsense1, "/gnewsense-livecd-deltah-i386-2.3.iso");
     QTest::newRow("Kaspersky Rescue Disk 10") << "Kaspersky Rescue Disk" << "10_Live"
-        << candidate{0, "kav_rescue_10.iso"} << request("http", h::kaspersky1, "/devbuilds/RescueDisk10/kav_rescue_10.iso");
+        << candidate{0, "kav_rescue_10.iso"}
+        << request("http", h::kaspersky1, "/devbuilds/RescueDisk10/kav_rescue_10.iso");
     QTest::newRow("Kaspersky Rescue Disk 8, over FTP") << "Kaspersky Rescue Disk" << "8_Live"
         << candidate{2, "kav_rescue_8.iso", 9300000}
         << request("ftp", h::kaspersky2, "/devbuilds/RescueDisk/kav_rescue_8.iso");
@@ -423,7 +425,8 @@ void tst_mirrorsearches::downloadtests_data()
     QTest::newRow("MEPIS AntiX") << "MEPIS" << "AntiX" << candidate{1, "antiX-M11-686.iso"}
         << request("http", h::mepis2, "/pub/linux/distributions/mepis/released/antix/antiX-M11-686.iso");
     QTest::newRow("MEPIS SimplyMEPIS x64, in the last directory") << "MEPIS" << "SimplyMEPIS_x64"
-        << candidate{5, "SimplyMEPIS-11.0.12_64.iso"} << request("http", h::mepis6, "/pub/MEPIS/SimplyMEPIS-11.0.12_64.iso");
+        << candidate{5, "SimplyMEPIS-11.0.12_64.iso"}
+        << request("http", h::mepis6, "/pub/MEPIS/SimplyMEPIS-11.0.12_64.iso");
     QTest::newRow("Puppy Linux") << "Puppy Linux" << "Latest_Live" << candidate{3, "puppy-4.3.1.iso"}
         << request("http", h::puppy3, "/ftp/pub/os/Linux/distr/puppylinux/puppy-4.3.1.iso");
     QTest::newRow("Sabayon Linux") << "Sabayon Linux" << "5.1" << candidate{0, "Sabayon_Linux_5.1_x86_K.iso"}
@@ -452,8 +455,9 @@ void tst_mirrorsearches::downloadtests()
     QCOMPARE(address, plan.imagesearch.dirs.at(file.dir) + file.name);
 
     const bool ftp = parts.at(0) == QLatin1String("ftp");
-    const QString log = ftp ? QStringLiteral("vsftpd.log")
-                            : isapache(address) ? QStringLiteral("apache-hosts.log") : QStringLiteral("nginx-hosts.log");
+    const QString log = ftp                ? QStringLiteral("vsftpd.log")
+                        : isapache(address) ? QStringLiteral("apache-hosts.log")
+                                            : QStringLiteral("nginx-hosts.log");
     const qsizetype before = logsize(log);
     QTemporaryDir tempdir(work + QStringLiteral("/temp-XXXXXX"));
     int exitcode = -1;
@@ -485,9 +489,11 @@ void tst_mirrorsearches::listednames_data()
     QTest::addColumn<QString>("served");  // where the host's server finds the file
     QTest::addColumn<QString>("request"); // the request path as sent
 
-    QTest::newRow("an address") << "http://elsewhere.test/slitaz-a.iso" << "/iso/stable/http:/elsewhere.test/slitaz-a.iso"
+    QTest::newRow("an address") << "http://elsewhere.test/slitaz-a.iso"
+                                << "/iso/stable/http:/elsewhere.test/slitaz-a.iso"
                                 << "/iso/stable/http://elsewhere.test/slitaz-a.iso";
-    QTest::newRow("an FTP address") << "ftp://elsewhere.test/slitaz-b.iso" << "/iso/stable/ftp:/elsewhere.test/slitaz-b.iso"
+    QTest::newRow("an FTP address") << "ftp://elsewhere.test/slitaz-b.iso"
+                                    << "/iso/stable/ftp:/elsewhere.test/slitaz-b.iso"
                                     << "/iso/stable/ftp://elsewhere.test/slitaz-b.iso";
     QTest::newRow("a host-relative address") << "//elsewhere.test/slitaz-c.iso" << "/elsewhere.test/slitaz-c.iso"
                                              << "//elsewhere.test/slitaz-c.iso";
@@ -555,7 +561,8 @@ void tst_mirrorsearches::markupinalistedname()
              QStringLiteral("Download of Dr.Web AntiVirus Latest from %1 failed. Please try downloading the ISO file "
                             "from the website directly and supply it via the diskimage option.")
                  .arg(address));
-    QCOMPARE(r.window.pdesc3->text(), QStringLiteral("<b>Source:</b> <a href=\"%1\">%1</a>").arg(address.toHtmlEscaped()));
+    QCOMPARE(r.window.pdesc3->text(),
+             QStringLiteral("<b>Source:</b> <a href=\"%1\">%1</a>").arg(address.toHtmlEscaped()));
 }
 
 DROVALINTE_TEST_MAIN(tst_mirrorsearches, testsupport::PrivateMounts | testsupport::PrivateNetwork)
