@@ -7,13 +7,13 @@
 #include <QMessageBox>
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "app/customcatalogue.h"
 #include "app/drovalinte.h"
 #include "app/external.h"
 #include "app/fileroutines.h"
 #include "app/prompts.h"
+#include "app/runend.h"
 
 namespace options {
 
@@ -346,6 +346,5 @@ void Drovalinte::printlistandexit(QComboBox *box, int first)
 {
     for (int i = first; i < box->count(); ++i)
         std::puts(box->itemText(i).toLatin1().constData());
-    QCoreApplication::exit(0);
-    std::exit(0);
+    runend::endprocess(nullptr, 0);
 }

@@ -8,7 +8,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 
 #include "app/drovalinte.h"
 #include "app/fileroutines.h"

@@ -227,8 +227,10 @@ void Drovalinte::distributionsource()
 
 void Drovalinte::installruntail()
 {
-    if (fetchfailed)
+    if (fetchfailed) {
+        installrunning = false; // the download-failed page ends the run
         return;
+    }
     if (!sdesc1->text().contains(donemarker))
         markstepdone(sdesc1);
     if (sdesc2->text().contains(currentmarker))

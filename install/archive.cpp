@@ -266,8 +266,13 @@ bool Drovalinte::extractone(const QString &member, const QString &destfile, cons
     const placement::verdict verdict =
         placement::judge(targetrules(QStringLiteral("/")), destdir, name, placement::entryexists(wanted));
     if (verdict == placement::verdict::ask) {
-        if (!askoverwrite(wanted))
+        if (!askoverwrite(wanted)) {
+            // Kept by a person's choice it is no failure; kept because
+            // nobody could be asked, or because it would not go, it is.
+            if (!keptfiles.contains(wanted))
+                extractfailure = tr("%1 could not be replaced").arg(wanted);
             return false;
+        }
     } else if (verdict != placement::verdict::write) {
         noteskipped(member, wanted, placement::reason(verdict));
         return false;
