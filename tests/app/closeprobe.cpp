@@ -9,6 +9,7 @@
 // PROBE_DIR/tool.pid.  The exit status is the program's own.
 #include "app/drovalinte.h"
 #include "app/startup.h"
+#include "probewindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -30,16 +31,6 @@ void logevent(const QString &line)
         file.write(line.toUtf8() + '\n');
 }
 
-Drovalinte *shownwindow()
-{
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        auto *window = qobject_cast<Drovalinte *>(widget);
-        if (window && window->isVisible())
-            return window;
-    }
-    return nullptr;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -56,7 +47,7 @@ int main(int argc, char **argv)
                 button->click();
             return;
         }
-        Drovalinte *window = shownwindow();
+        Drovalinte *window = probe::shownwindow();
         if (!window)
             return;
         if (!pressed && window->firstlayer->isVisible()) {

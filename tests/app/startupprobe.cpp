@@ -13,6 +13,7 @@
 // PROBE_SCREENSHOT names a PNG file to save the shown window into first.
 #include "app/drovalinte.h"
 #include "app/startup.h"
+#include "probewindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -50,16 +51,6 @@ void answer(QMessageBox *box)
         button->click();
 }
 
-Drovalinte *shownwindow()
-{
-    for (QWidget *widget : QApplication::topLevelWidgets()) {
-        auto *window = qobject_cast<Drovalinte *>(widget);
-        if (window && window->isVisible())
-            return window;
-    }
-    return nullptr;
-}
-
 void closewindow(Drovalinte *window)
 {
     logevent(QStringLiteral("window"));
@@ -85,7 +76,7 @@ int main(int argc, char **argv)
     QObject::connect(&watcher, &QTimer::timeout, [&windowseen] {
         if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
             answer(box);
-        } else if (Drovalinte *window = shownwindow()) {
+        } else if (Drovalinte *window = probe::shownwindow()) {
             // Give the window a moment to lay itself out before it is
             // photographed and closed.
             if (++windowseen == 5)
