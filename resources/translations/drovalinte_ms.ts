@@ -659,6 +659,30 @@ Install the &quot;%3&quot; package or your distribution&apos;s equivalent.</sour
         <source>Writing the memdisk loader to %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1 could not be replaced</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Adding the boot entries (a kernel path or option is longer than GRUB reads)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Putting the GRUB files back as they were</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recording the install in %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Putting an initrd on the target (none was found or written)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Drovalinteui</name>
