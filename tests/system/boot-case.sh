@@ -2,7 +2,9 @@
 # One boot test: a qemu guest partitions and formats a disk image, mounts
 # it and runs drovalinte unattended on it; then the disk is booted with
 # SeaBIOS and the console must show the syslinux banner, the expected menu,
-# and the chosen kernel reaching its initrd.
+# and the chosen kernel reaching its initrd; where the case says so, the
+# root option the program rewrote for the drive must find the drive (the
+# marker initrd mounts it and prints the stamp only this drive holds).
 # Usage: boot-case.sh BOOTDIR CASE DROVALINTE
 #   BOOTDIR  made by boot-prepare.sh (guest/ and images/)
 #   CASE     fat-menu | ext4-menu | fat-native | ext4-native | floppy-memdisk | fat-kernel |
@@ -19,7 +21,11 @@
 #            minix-refused (a file system no boot loader starts from: refused
 #            before anything is written) |
 #            recipe-memdisk (a catalogue entry whose floppy image comes from
-#            its recipe's own address, served in the guest)
+#            its recipe's own address, served in the guest) |
+#            ext4-relabel (a drive without UUID or label: the program labels
+#            it and the root option names that label) |
+#            usb-fat (a stick on a USB bus, found through its by-id name,
+#            without label, with a persistence file)
 set -uo pipefail
 bootdir=$(realpath "$1")
 case=$2
@@ -32,11 +38,22 @@ case $case in
 fat-menu)
     fs=vfat; source=(method=diskimage "isofile=$bootdir/images/menu.iso")
     menu=("Drovalinte" "Live Fixture" "Safe Fixture" "Text Fixture"); keys=(down down ret)
-    booted="DROVALINTE-BOOTED marker=safe" ;;
+    booted="DROVALINTE-BOOTED marker=safe"; root=root=UUID= ;;
 ext4-menu)
     fs=ext4; source=(method=diskimage "isofile=$bootdir/images/menu.iso")
     menu=("Drovalinte" "Live Fixture" "Text Fixture"); keys=(ret)
-    booted="DROVALINTE-BOOTED marker=live" ;;
+    booted="DROVALINTE-BOOTED marker=live"; root=root=live:UUID= ;;
+ext4-relabel)
+    # No UUID to name the drive by: the program labels it "LIVE".
+    fs=ext4; nolabel=1; nouuid=1; source=(method=diskimage "isofile=$bootdir/images/menu.iso")
+    menu=("Drovalinte" "Live Fixture" "Safe Fixture"); keys=(down down ret); label=LIVE
+    booted="DROVALINTE-BOOTED marker=safe"; root=root=LABEL=LIVE ;;
+usb-fat)
+    # The drive comes from the by-id list (no targetdrive); the image's
+    # label goes onto the unlabelled stick; 16 MiB of persistence.
+    fs=vfat; nolabel=1; bus=usb; persist=16; source=(method=diskimage "isofile=$bootdir/images/menu.iso")
+    menu=("Drovalinte" "Live Fixture" "Safe Fixture" "Text Fixture"); keys=(down down down ret); label=MENUFIXTURE
+    booted="DROVALINTE-BOOTED marker=text"; root=archisolabel=MENUFIXTURE ;;
 fat-native)
     fs=vfat; source=(method=diskimage "isofile=$bootdir/images/native.iso")
     menu=("Native Fixture Menu" "First Native Entry" "Second Native Entry"); keys=(down ret)
@@ -98,6 +115,11 @@ nolabel=${nolabel:-0}
 label=${label:-}
 failuretext=${failuretext:-}
 disksize=${disksize:-96M}
+nouuid=${nouuid:-0}
+bus=${bus:-virtio}
+persist=${persist:-0}
+root=${root:-}
+stamp=drive-$case-$RANDOM$RANDOM
 work=$bootdir/work/$case
 rm -rf "$work" && mkdir -p "$work"
 disk=$work/usb.img
@@ -106,53 +128,73 @@ failed=0
 fail() { echo "FAIL ($case): $*"; failed=1; }
 
 # -- install, inside the guest
+if [ "$bus" = usb ]; then
+    dev=/dev/sda; target=()
+    # udev's names, made from what the kernel says of the USB disk.
+    byid="link_by_id $dev"
+else
+    dev=/dev/vda; target=(targetdrive=/dev/vda1)
+    # udev's names for a USB disk, which the drive list is built from.
+    byid="mkdir -p /dev/disk/by-id
+ln -s ../../vda /dev/disk/by-id/usb-QEMU_QEMU_HARDDISK_DRVTEST-0:0
+ln -s ../../vda1 /dev/disk/by-id/usb-QEMU_QEMU_HARDDISK_DRVTEST-0:0-part1"
+fi
+part=${dev}1
 mountoptions=
 case $fs in
 vfat)
-    parttype=c; mkfs="mkfs.vfat -F 32 -n DROVTEST /dev/vda1"; fsck="fsck.vfat -n /dev/vda1"
-    [ "$nolabel" = 1 ] && mkfs="mkfs.vfat -F 32 /dev/vda1" ;;
+    parttype=c; mkfs="mkfs.vfat -F 32 -n DROVTEST $part"; fsck="fsck.vfat -n $part"
+    [ "$nolabel" = 1 ] && mkfs="mkfs.vfat -F 32 $part" ;;
 vfat16)
-    parttype=6; mkfs="mkfs.vfat -F 16 -n DROVTEST /dev/vda1"; fsck="fsck.vfat -n /dev/vda1"; fs=vfat ;;
+    parttype=6; mkfs="mkfs.vfat -F 16 -n DROVTEST $part"; fsck="fsck.vfat -n $part"; fs=vfat ;;
 minix)
     # noatime: reading the drive must not change it either.
-    parttype=83; mkfs="mkfs.minix /dev/vda1"; fsck=true; mountoptions="-o noatime" ;;
+    parttype=83; mkfs="mkfs.minix $part"; fsck=true; mountoptions="-o noatime" ;;
 *)
-    parttype=83; mkfs="mkfs.ext4 -q -L DROVTEST /dev/vda1"; fsck="e2fsck -fn /dev/vda1" ;;
+    parttype=83; mkfs="mkfs.ext4 -q -L DROVTEST $part"; fsck="e2fsck -fn $part"
+    [ "$nolabel" = 1 ] && mkfs="mkfs.ext4 -q $part" ;;
 esac
+[ "$nouuid" = 1 ] && mkfs="$mkfs && tune2fs -U clear $part"
+# The stamp the marker initrd prints from the drive its options name, on the
+# drive before the install like any file a user keeps there.
+stampit=:
+[ -n "$root" ] && stampit="echo $stamp > /media/usb/drivestamp"
+options=()
+[ "$persist" -gt 0 ] && options=("persistentspace=$persist")
 cat > "$work/guest.sh" <<GUEST
 set -u
+$GUEST_BY_ID
+wait_block $dev || exit 1
 # A partition without the boot flag: setting it is the installer's job.
-echo ',,$parttype' | sfdisk -q /dev/vda
-for i in \$(seq 300); do [ -b /dev/vda1 ] && break; sleep 0.1; done
+echo ',,$parttype' | sfdisk -q $dev
+wait_block $part || exit 1
 $mkfs >/dev/null
-mkdir -p /media/usb && mount $mountoptions /dev/vda1 /media/usb
-# udev's names for a USB disk, which the drive list is built from.
-mkdir -p /dev/disk/by-id
-ln -s ../../vda /dev/disk/by-id/usb-QEMU_QEMU_HARDDISK_DRVTEST-0:0
-ln -s ../../vda1 /dev/disk/by-id/usb-QEMU_QEMU_HARDDISK_DRVTEST-0:0-part1
+mkdir -p /media/usb && mount $mountoptions $part /media/usb
+$stampit
+$byid
 $prepare
 sync
 # The start of the disk (boot code, partition table, the gap before the
 # partition) and of the partition, before the run.
-dd if=/dev/vda of=/tmp/disk-before bs=1M count=1 status=none
-dd if=/dev/vda1 of=/tmp/part-before bs=1M count=1 status=none
+dd if=$dev of=/tmp/disk-before bs=1M count=1 status=none
+dd if=$part of=/tmp/part-before bs=1M count=1 status=none
 cd /tmp
 QT_QPA_PLATFORM=offscreen timeout 240 "$drovalinte" rootcheck=no $(printf '%q ' "${source[@]}") \
-    installtype=USB targetdrive=/dev/vda1 autoinstall=y
+    installtype=USB ${target[*]} ${options[*]} autoinstall=y
 echo "drovalinte-exit:\$?"
 sync
-cmp -s -n 1048576 /tmp/disk-before /dev/vda && echo "disk-start:unchanged" || echo "disk-start:changed"
-cmp -s -n 1048576 /tmp/part-before /dev/vda1 && echo "partition-start:unchanged" || echo "partition-start:changed"
+cmp -s -n 1048576 /tmp/disk-before $dev && echo "disk-start:unchanged" || echo "disk-start:changed"
+cmp -s -n 1048576 /tmp/part-before $part && echo "partition-start:unchanged" || echo "partition-start:changed"
 echo "entries:\$(ls -A /media/usb | wc -l)"
 ls -la /media/usb
 echo "---- syslinux.cfg"; cat /media/usb/syslinux.cfg 2>/dev/null
 ls -la /media/usb/syslinux /media/usb/extlinux 2>/dev/null
 umount /media/usb
-echo "label:\$(blkid -s LABEL -o value /dev/vda1)"
+echo "label:\$(blkid -s LABEL -o value $part)"
 echo "---- dmesg"; dmesg | grep -i 'fat-fs'; echo "---- end of dmesg"
 echo "---- fsck"; $fsck 2>&1; echo "fsck-exit:\${PIPESTATUS[0]}"
 GUEST
-run_guest "$bootdir/guest" "$disk" "$work/guest.sh" "$work/install.log"
+run_guest "$bootdir/guest" "$disk" "$work/guest.sh" "$work/install.log" "$bus"
 if [ "$expectfailure" = 1 ]; then
     log_has "$work/install.log" "exitstatus:failed" || fail "the failed set-up did not print exitstatus:failed"
     log_has "$work/install.log" "exitstatus:success" && fail "the failed set-up printed exitstatus:success"
@@ -192,7 +234,7 @@ fi
 
 # -- boot the drive
 log=$work/boot.log
-boot_disk "$disk" 256 "$log" "$work/monitor.sock"
+boot_disk "$disk" 256 "$log" "$work/monitor.sock" "$([ "$bus" = usb ] && echo usb || echo ide)"
 trap 'kill $qemu 2>/dev/null' EXIT
 if wait_for "$log" "${menu[0]}" 60 $qemu; then
     sleep 1
@@ -202,6 +244,16 @@ if wait_for "$log" "${menu[0]}" 60 $qemu; then
     done
     send_keys "$work/monitor.sock" "${keys[@]}"
     wait_for "$log" "$booted" 120 $qemu || fail "no \"$booted\" after choosing the entry"
+    if [ -n "$root" ]; then
+        wait_for "$log" "DROVALINTE-ROOT" 60 $qemu || fail "the marker initrd did not report its root"
+        log_matches "$log" "DROVALINTE-ROOT option=$root[^ ]* device=[^ ]+ holds=$stamp\$" \
+            || fail "the root option $root... did not find the drive"
+    fi
+    if [ "$persist" -gt 0 ]; then
+        wait_for "$log" "DROVALINTE-PERSISTENCE" 30 $qemu || fail "the marker initrd did not report persistence"
+        log_has "$log" "DROVALINTE-PERSISTENCE casper-rw bytes=$((persist * 1048576)) ext2=yes" \
+            || fail "no ext2 persistence file of $persist MiB on the drive the options name"
+    fi
 else
     fail "no \"${menu[0]}\" menu within 60 s"
 fi

@@ -3,26 +3,85 @@
 
 QEMU=${QEMU:-qemu-system-x86_64}
 
-# run_guest GUESTDIR DISK SCRIPT LOG: boots the guest kernel with DISK as
-# /dev/vda (serial DRVTEST) and runs SCRIPT (a host path) inside it.
+# target_args DISK [BUS]: the qemu arguments that attach DISK (serial
+# DRVTEST) to the install guest: a virtio disk, or with BUS "usb" a USB stick
+# on an xHCI controller.
+target_args() {
+    local disk=$1 bus=${2:-virtio}
+    case $bus in
+    usb) printf '%s\n' -drive "file=$disk,format=raw,if=none,id=target" -device qemu-xhci,id=xhci \
+             -device usb-storage,bus=xhci.0,drive=target,serial=DRVTEST ;;
+    *) printf '%s\n' -drive "file=$disk,format=raw,if=none,id=target" \
+           -device virtio-blk-pci,drive=target,serial=DRVTEST ;;
+    esac
+}
+
+# boot_args DISK [BUS]: the qemu arguments that boot DISK: the machine's
+# first IDE disk, or with BUS "usb" a USB stick on an xHCI controller.
+boot_args() {
+    local disk=$1 bus=${2:-ide}
+    case $bus in
+    usb) printf '%s\n' -drive "file=$disk,format=raw,if=none,id=stick" -device qemu-xhci,id=xhci \
+             -device usb-storage,bus=xhci.0,drive=stick,bootindex=0 ;;
+    *) printf '%s\n' -drive "file=$disk,format=raw" ;;
+    esac
+}
+
+# run_guest GUESTDIR DISK SCRIPT LOG [BUS [QEMU-ARGS...]]: boots the guest
+# kernel with DISK attached as target_args gives it (/dev/vda, or /dev/sda
+# on the USB bus) and runs SCRIPT (a host path) inside it.  QEMU-ARGS come
+# before the target: a virtio disk given there is /dev/vda, the target then
+# /dev/vdb.
 run_guest() {
-    local guest=$1 disk=$2 script=$3 log=$4
+    local guest=$1 disk=$2 script=$3 log=$4 bus=${5:-virtio} target
+    shift 5 2>/dev/null || shift $#
+    mapfile -t target < <(target_args "$disk" "$bus")
     timeout 300 "$QEMU" -nographic -m 768 -no-reboot -nic none \
         -kernel "$guest/vmlinuz" -initrd "$guest/guest-initrd" \
         -append "console=ttyS0 quiet panic=-1 guestrun=$script" \
         -virtfs local,path=/,mount_tag=host,readonly=on,security_model=none,multidevs=remap \
-        -drive "file=$disk,format=raw,if=none,id=target" \
-        -device virtio-blk-pci,drive=target,serial=DRVTEST \
+        "$@" "${target[@]}" \
         </dev/null >"$log" 2>&1 || true
 }
 
-# boot_disk DISK MEMORY LOG SOCKET: boots DISK with SeaBIOS (MEMORY MiB)
-# in the background, its console in LOG and its monitor on SOCKET; the
-# machine's pid is left in $qemu.
+# The guest's side of udev, sourced into a guest script: link_by_id DEVICE
+# makes the /dev/disk/by-id/ names udev gives a disk and its partitions:
+# usb-VENDOR_MODEL_SERIAL-0:0 for a disk on a USB bus (from sysfs, as udev
+# reads them), virtio-SERIAL for a virtio disk.  wait_block DEVICE waits up
+# to 30 s for a block device to appear.
+GUEST_BY_ID=$(cat <<'SH'
+wait_block() {
+    for i in $(seq 300); do [ -b "$1" ] && return 0; sleep 0.1; done
+    echo "no $1"; return 1
+}
+link_by_id() {
+    local dev=${1#/dev/} sys name serial p
+    sys=$(readlink -f /sys/block/$dev/device)
+    case $sys in
+    */usb*)
+        serial=$sys
+        while [ "$serial" != / ] && [ ! -f "$serial/serial" ]; do serial=$(dirname "$serial"); done
+        name=usb-$(tr -s ' ' '_' < $sys/vendor | sed 's/_$//')_$(tr -s ' ' '_' < $sys/model | sed 's/_$//')_$(cat "$serial/serial")-0:0 ;;
+    *) name=virtio-$(cat /sys/block/$dev/serial) ;;
+    esac
+    mkdir -p /dev/disk/by-id
+    ln -sf ../../$dev /dev/disk/by-id/$name
+    for p in /sys/block/$dev/$dev*; do
+        [ -e "$p/partition" ] && ln -sf ../../${p##*/} /dev/disk/by-id/$name-part$(cat $p/partition)
+    done
+    ls -l /dev/disk/by-id
+}
+SH
+)
+
+# boot_disk DISK MEMORY LOG SOCKET [BUS]: boots DISK with SeaBIOS (MEMORY
+# MiB) in the background, attached as boot_args gives it, its console in LOG
+# and its monitor on SOCKET; the machine's pid is left in $qemu.
 boot_disk() {
-    local disk=$1 memory=$2 log=$3 socket=$4
+    local disk=$1 memory=$2 log=$3 socket=$4 bus=${5:-ide} drive
+    mapfile -t drive < <(boot_args "$disk" "$bus")
     : > "$log"
-    "$QEMU" -nographic -m "$memory" -no-reboot -nic none -drive "file=$disk,format=raw" \
+    "$QEMU" -nographic -m "$memory" -no-reboot -nic none "${drive[@]}" \
         -monitor "unix:$socket,server=on,wait=off" </dev/null >"$log" 2>&1 &
     qemu=$!
 }
@@ -64,4 +123,28 @@ wait_for() {
         sleep 0.25
     done
     return 1
+}
+
+# start_serial_boot LOG QEMU-ARGS...: boots a machine in the background with
+# its serial line on LOG and on the file descriptor SERIAL_IN (what is written
+# there is typed on the serial console); sets BOOT_PID.  stop_serial_boot
+# ends it.
+start_serial_boot() {
+    local log=$1 fifo; shift
+    fifo=$(mktemp -u "${log%/*}/serial-in.XXXXXX")
+    mkfifo "$fifo"
+    : > "$log"
+    "$QEMU" -nographic -m 256 -no-reboot -nic none "$@" <"$fifo" >"$log" 2>&1 &
+    BOOT_PID=$!
+    exec {SERIAL_IN}>"$fifo"
+    rm -f "$fifo"
+}
+stop_serial_boot() {
+    kill "$BOOT_PID" 2>/dev/null; wait "$BOOT_PID" 2>/dev/null
+    exec {SERIAL_IN}>&-
+}
+
+# log_matches LOG REGEX: whether a console line matches an extended regex.
+log_matches() {
+    strip_ansi < "$1" | grep -E -- "$2" >/dev/null
 }

@@ -9,9 +9,18 @@ set_tests_properties(system.boot_prepare PROPERTIES
   FIXTURES_SETUP bootguest LABELS boot TIMEOUT 300)
 
 foreach(case fat-menu ext4-menu fat-native ext4-native floppy-memdisk fat-kernel fat-kernel-only fat-docs
-             fat-installer-fails fat-too-small minix-refused recipe-memdisk)
+             fat-installer-fails fat-too-small minix-refused recipe-memdisk ext4-relabel usb-fat)
   add_test(NAME system.boot_${case}
     COMMAND bash ${BOOT_SCRIPTS}/boot-case.sh ${BOOT_DIR} ${case} $<TARGET_FILE:drovalinte>)
   set_tests_properties(system.boot_${case} PROPERTIES
     FIXTURES_REQUIRED bootguest LABELS boot TIMEOUT 400)
+endforeach()
+
+# The hard-disk install booted: GRUB 2 (and GRUB legacy) on a host disk made
+# in the guest, the program's entries chosen on GRUB's serial console.
+foreach(case grub2-root grub2-bootpart legacy-root)
+  add_test(NAME system.boot_hd-${case}
+    COMMAND bash ${BOOT_SCRIPTS}/harddisk-boot.sh ${BOOT_DIR} ${case} $<TARGET_FILE:drovalinte>)
+  set_tests_properties(system.boot_hd-${case} PROPERTIES
+    FIXTURES_REQUIRED bootguest LABELS boot TIMEOUT 500)
 endforeach()

@@ -7,6 +7,9 @@
 #                  writable overlay over the host root (shared read-only over
 #                  9p) and runs one command in it; see guest-init.sh
 #   modules.list   the modules it loads, in load order
+#   marker-modules/  the modules a booted drive's kernel needs to find and
+#                  mount that drive (IDE, USB or virtio disk; FAT or ext4),
+#                  with "order", their load order; see bootimages.sh
 # Usage: guest-prepare.sh CACHE_DIR
 set -euo pipefail
 cache=$1
@@ -14,34 +17,39 @@ here=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$cache"
 cd "$cache"
 
-# Modules the guest needs: virtio disk and 9p transport, the target file
-# systems (and minix, a file system no boot loader takes), and overlayfs for
-# the writable root.
+# Modules the guest needs: virtio disk and 9p transport, a USB stick on an
+# xHCI bus, the target file systems (and minix, a file system no boot loader
+# takes), and overlayfs for the writable root.
 # (ext4 asks for crc32c only at mount time, through the crypto API.)
-wanted="virtio_pci virtio_blk 9p 9pnet_virtio overlay vfat nls_cp437 nls_ascii nls_iso8859-1 ext4 crc32c_generic minix"
+wanted="virtio_pci virtio_blk 9p 9pnet_virtio overlay xhci_pci usb_storage sd_mod vfat nls_cp437 nls_ascii nls_iso8859-1 ext4 crc32c_generic minix"
+# What a booted drive's own kernel loads to mount the drive: the disk as
+# SeaBIOS boots it (IDE, USB on xHCI, virtio) and its file system.
+markerwanted="ata_piix sd_mod xhci_pci usb_storage virtio_pci virtio_blk vfat nls_cp437 nls_ascii nls_iso8859-1 ext4 crc32c_generic"
+# The module trees kept of the kernel package (the rest is ~350 MB).
+kept="fs net/9p lib crypto block drivers/virtio drivers/block drivers/ata drivers/scsi drivers/usb"
 
-if [ ! -s vmlinuz ]; then
+if [ ! -s vmlinuz ] || [ "$(cat kernel.kept 2>/dev/null)" != "$kept" ]; then
     rm -rf kernel deb && mkdir -p deb
     pkg=$(apt-cache depends linux-image-amd64 | sed -n 's/^ *Depends: \(linux-image-[0-9].*\)$/\1/p' | head -n1)
     [ -n "$pkg" ] || { echo "no kernel package behind linux-image-amd64" >&2; exit 1; }
     (cd deb && apt-get download "$pkg" >/dev/null 2>&1 || apt-get download "$pkg")
     dpkg-deb -x deb/*.deb kernel
     rm -rf deb
-    # Only the module trees the guest can need are kept (the rest is ~350 MB).
     for tree in kernel/lib/modules/*/kernel; do
-        find "$tree" -mindepth 1 -maxdepth 2 -type d \
-            ! -path "$tree/fs" ! -path "$tree/fs/*" ! -path "$tree/net" ! -path "$tree/net/9p" \
-            ! -path "$tree/lib" ! -path "$tree/lib/*" ! -path "$tree/crypto" ! -path "$tree/crypto/*" \
-            ! -path "$tree/drivers" ! -path "$tree/drivers/virtio" ! -path "$tree/drivers/block" \
-            -prune -exec rm -rf {} +
+        keep=()
+        for k in $kept; do
+            keep+=(! -path "$tree/$k" ! -path "$tree/$k/*")
+            [ "${k%/*}" = "$k" ] || keep+=(! -path "$tree/${k%/*}")
+        done
+        find "$tree" -mindepth 1 -maxdepth 2 -type d "${keep[@]}" -prune -exec rm -rf {} +
     done
     cp kernel/boot/vmlinuz-* vmlinuz.tmp && mv vmlinuz.tmp vmlinuz
+    echo "$kept" > kernel.kept
 fi
 
 moddir=$(ls -d kernel/lib/modules/*/)
-declare -A seen=()
-order=()
-# Depth first over modinfo's depends= (the package ships no modules.dep).
+# Depth first over modinfo's depends= (the package ships no modules.dep):
+# the paths of a module set, each after the modules it needs, in "order".
 add_module() {
     local name=$1 path dep
     [ -n "${seen[$name]:-}" ] && return 0
@@ -56,6 +64,18 @@ add_module() {
     done
     order+=("$path")
 }
+declare -A seen=()
+order=()
+for m in $markerwanted; do add_module "$m"; done
+rm -rf marker-modules.tmp && mkdir marker-modules.tmp
+for p in "${order[@]}"; do
+    cp "$p" marker-modules.tmp/
+    basename "$p" >> marker-modules.tmp/order
+done
+rm -rf marker-modules && mv marker-modules.tmp marker-modules
+
+seen=()
+order=()
 for m in $wanted; do add_module "$m"; done
 
 root=$(mktemp -d)

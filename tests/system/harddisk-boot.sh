@@ -1,0 +1,206 @@
+#!/bin/bash
+# One hard-disk boot test: a qemu guest makes a small host disk (a DOS
+# partition table, an ext root, in some cases a separate /boot), installs
+# Debian's GRUB for BIOS to it and writes a host-style configuration that
+# talks on the serial line; it then runs drovalinte's unattended hard-disk
+# install in a chroot of that disk.  The disk is then booted: GRUB must show
+# the program's entry, and choosing it, and one of the image's own entries,
+# by keys typed on the serial console must start the image's kernel and the
+# marker initrd with the image's options, which must find the root
+# partition (the initrd prints the stamp only that partition holds).
+# Usage: harddisk-boot.sh BOOTDIR CASE DROVALINTE
+#   BOOTDIR  made by boot-prepare.sh (guest/, images/, grub/)
+#   CASE     grub2-root      GRUB 2, /boot a directory of the root file system
+#            grub2-bootpart  GRUB 2, /boot a partition of its own; the disk is
+#                            the guest's second disk at install time and the
+#                            only one at boot, so GRUB's disk numbers differ
+#            legacy-root     GRUB legacy (menu.lst), /boot on the root
+set -uo pipefail
+bootdir=$(realpath "$1")
+case=$2
+drovalinte=$(realpath "$3")
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/boot-lib.sh"
+
+# What each case builds and which entries it boots: the number of the entry
+# in GRUB's menu (0 is the host's own), the marker it must print, and the
+# root option form that must find the root partition.
+case $case in
+grub2-root)
+    loader=grub2; bootpart=0; decoy=0
+    boots=("1 live root=live:UUID=" "3 safe root=UUID=") ;;
+grub2-bootpart)
+    loader=grub2; bootpart=1; decoy=1
+    boots=("1 live root=live:UUID=" "4 text archisolabel=HOSTROOT") ;;
+legacy-root)
+    loader=legacy; bootpart=0; decoy=0
+    boots=("1 live root=live:UUID=" "4 text archisolabel=HOSTROOT") ;;
+*)
+    echo "unknown case $case" >&2; exit 2 ;;
+esac
+
+work=$bootdir/work/$case
+rm -rf "$work" && mkdir -p "$work"
+disk=$work/host.img
+truncate -s 160M "$disk"
+rootstamp=root-$case-$RANDOM$RANDOM
+bootstamp=boot-$case-$RANDOM$RANDOM
+failed=0
+fail() { echo "FAIL ($case): $*"; failed=1; }
+
+# -- the host disk, its boot loader and the install, inside the guest
+dev=/dev/vda
+extra=()
+if [ $decoy = 1 ]; then
+    # A disk before the host disk: the host disk is /dev/vdb during the
+    # install, and GRUB's (hd0) at boot.
+    truncate -s 8M "$work/decoy.img"
+    extra=(-drive "file=$work/decoy.img,format=raw,if=none,id=decoy" -device virtio-blk-pci,drive=decoy,serial=DECOY)
+    dev=/dev/vdb
+fi
+if [ $bootpart = 1 ]; then
+    rootdev=${dev}2; bootdev=${dev}1; table=$',32M,83\n,,83'
+else
+    rootdev=${dev}1; bootdev=; table=',,83'
+fi
+if [ $loader = legacy ]; then
+    # GRUB legacy reads ext2/ext3 with 128-byte inodes.
+    mkfs="mkfs.ext3 -q -I 128"
+else
+    mkfs="mkfs.ext4 -q"
+fi
+grub2=$bootdir/grub/grub2
+legacy=$bootdir/grub/legacy
+cat > "$work/guest.sh" <<GUEST
+set -u
+$GUEST_BY_ID
+printf '$table\n' | sfdisk -q $dev
+wait_block $rootdev || exit 1
+$mkfs -L HOSTROOT $rootdev
+mkdir -p /mnt/host && mount $rootdev /mnt/host
+echo $rootstamp > /mnt/host/drivestamp
+mkdir -p /mnt/host/boot
+if [ -n "$bootdev" ]; then
+    wait_block $bootdev || exit 1
+    $mkfs -L HOSTBOOT $bootdev
+    mount $bootdev /mnt/host/boot
+    echo $bootstamp > /mnt/host/boot/drivestamp
+fi
+mkdir -p /mnt/host/boot/grub
+if [ $loader = grub2 ]; then
+    $grub2/usr/sbin/grub-install --target=i386-pc --directory=$grub2/usr/lib/grub/i386-pc \
+        --boot-directory=/mnt/host/boot --fonts= --locales= --themes= $dev 2>&1
+    echo "grub-install-exit:\$?"
+    # GRUB 2.06 knows the terminal "serial" only once the serial command has
+    # set the port up.
+    cat > /mnt/host/boot/grub/grub.cfg <<'CFG'
+serial --unit=0 --speed=115200
+terminal_input serial
+terminal_output serial
+set default=0
+set timeout=5
+menuentry 'Debian GNU/Linux' --class debian {
+	insmod ext2
+	linux	/boot/vmlinuz-6.1.0-13-amd64 root=UUID=0000 ro quiet
+	initrd	/boot/initrd.img-6.1.0-13-amd64
+}
+CFG
+else
+    cp $legacy/usr/lib/grub/x86_64-pc/stage1 $legacy/usr/lib/grub/x86_64-pc/stage2 \
+        $legacy/usr/lib/grub/x86_64-pc/e2fs_stage1_5 /mnt/host/boot/grub/
+    cat > /mnt/host/boot/grub/menu.lst <<'CFG'
+serial --unit=0 --speed=115200
+terminal serial
+default		0
+timeout		5
+
+title		Debian GNU/Linux
+root		(hd0,0)
+kernel		/boot/vmlinuz-2.6.32-5-686 root=/dev/sda1 ro
+CFG
+    # The grub shell reads the file system itself: it is not mounted then.
+    umount /mnt/host
+    echo "(hd0) $dev" > /tmp/device.map
+    printf 'root (hd0,0)\nsetup (hd0)\nquit\n' \
+        | $legacy/usr/sbin/grub --batch --no-floppy --device-map=/tmp/device.map 2>&1
+    echo "grub-setup-exit:\$?"
+    mount $rootdev /mnt/host
+fi
+# The disk as the running system's root: the program and its tools from the
+# guest, its own /dev, /proc, /sys and /tmp.
+for d in usr etc; do mkdir -p /mnt/host/\$d && mount --bind /\$d /mnt/host/\$d; done
+for l in bin sbin lib lib32 lib64; do [ -e /mnt/host/\$l ] || ln -s usr/\$l /mnt/host/\$l; done
+mkdir -p /mnt/host/dev /mnt/host/proc /mnt/host/sys /mnt/host/tmp /mnt/host/run
+mount -t devtmpfs dev /mnt/host/dev
+mount -t proc proc /mnt/host/proc
+mount -t sysfs sys /mnt/host/sys
+mount -t tmpfs tmp /mnt/host/tmp
+cp "$drovalinte" /mnt/host/tmp/drovalinte
+cp "$bootdir/images/live.iso" /mnt/host/tmp/live.iso
+chroot /mnt/host mount
+cd /mnt/host/tmp
+HOME=/tmp XDG_RUNTIME_DIR=/tmp QT_QPA_PLATFORM=offscreen timeout 120 chroot /mnt/host /tmp/drovalinte \
+    rootcheck=no installtype=HDD method=diskimage isofile=/tmp/live.iso autoinstall=y
+echo "drovalinte-exit:\$?"
+cd /
+for f in /mnt/host/boot/grub/grub.cfg /mnt/host/boot/grub/menu.lst; do
+    [ -f \$f ] && { echo "---- \$f"; cat \$f; }
+done
+ls -la /mnt/host /mnt/host/boot
+for m in tmp sys proc dev etc usr boot; do umount /mnt/host/\$m 2>/dev/null; done
+umount /mnt/host
+echo "---- fsck"; e2fsck -fn $rootdev 2>&1; echo "fsck-exit:\$?"
+GUEST
+run_guest "$bootdir/guest" "$disk" "$work/guest.sh" "$work/install.log" virtio "${extra[@]}"
+log=$work/install.log
+log_has "$log" "exitstatus:success" || fail "the unattended install did not print exitstatus:success"
+log_has "$log" "drovalinte-exit:0" || fail "the unattended install did not end with status 0"
+log_has "$log" "fsck-exit:0" || fail "the root file system is not clean after the install"
+if [ $loader = grub2 ]; then
+    log_has "$log" "grub-install-exit:0" || fail "grub-install failed"
+else
+    log_has "$log" "grub-setup-exit:0" || fail "the GRUB legacy set-up failed"
+fi
+if [ $failed -ne 0 ]; then
+    echo "---- install console"; strip_ansi < "$log" | tail -n 80
+    exit 1
+fi
+
+# -- boot the disk, once per entry, side by side (each on a snapshot of it)
+mapfile -t bootdisk < <(boot_args "$disk")
+pids=()
+for i in "${!boots[@]}"; do
+    (
+        read -r entry marker option <<<"${boots[$i]}"
+        blog=$work/boot-$i.log
+        start_serial_boot "$blog" -snapshot "${bootdisk[@]}"
+        status=0
+        if wait_for "$blog" "Drovalinte" 90 $BOOT_PID; then
+            sleep 1
+            # GRUB moves down one entry per Ctrl-N and boots on Enter.
+            for ((k = 0; k < entry; k++)); do printf '\016' >&$SERIAL_IN; sleep 0.5; done
+            printf '\r' >&$SERIAL_IN
+            if ! wait_for "$blog" "DROVALINTE-ROOT" 120 $BOOT_PID; then
+                echo "FAIL ($case): entry $entry: the marker initrd did not report its root"; status=1
+            fi
+            log_has "$blog" "DROVALINTE-BOOTED marker=$marker" \
+                || { echo "FAIL ($case): entry $entry did not boot marker=$marker"; status=1; }
+            log_matches "$blog" "DROVALINTE-ROOT option=$option[^ ]* device=[^ ]+ holds=$rootstamp\$" \
+                || { echo "FAIL ($case): entry $entry: $option did not find the root partition"; status=1; }
+        else
+            echo "FAIL ($case): no \"Drovalinte\" in GRUB's menu within 90 s"; status=1
+        fi
+        stop_serial_boot
+        if [ $status -ne 0 ]; then
+            echo "---- boot console, entry $entry"; strip_ansi < "$blog" | grep -v '^\s*$' | tail -n 40
+        fi
+        exit $status
+    ) &
+    pids+=($!)
+done
+for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
+if [ $failed -ne 0 ]; then
+    echo "---- install console"; strip_ansi < "$log" | tail -n 60
+    exit 1
+fi
+echo "PASS ($case): installed; GRUB booted the Drovalinte entry and an image entry, each finding its root"
