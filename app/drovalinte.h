@@ -94,6 +94,10 @@ public:
     QString targetpath;
     installkind installtype = installkind::none;
     QString targetpartition;
+    // The partition that holds the image's files, which the rewritten root
+    // options name: the target partition on a USB drive, the device of "/"
+    // on a hard disk (whose "/boot" may be a partition of its own).
+    QString imagepartition;
     QString targetdisk;
     QString rootidentifier;
     QString volumelabel;

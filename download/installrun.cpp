@@ -119,11 +119,14 @@ bool Drovalinte::preparetargets()
         } else {
             targetpartition = bootdevice;
         }
-        rootidentifier = devidentifier(targetpartition);
+        // The image's files go below "/", not into a "/boot" of its own.
+        imagepartition = bootdevice == drives::notfound ? targetpartition : deviceofmount(QStringLiteral("/"));
+        rootidentifier = devidentifier(imagepartition);
     }
     if (installtype == installkind::usb) {
         targetpartition = driveselect->currentText();
-        rootidentifier = devidentifier(targetpartition);
+        imagepartition = targetpartition;
+        rootidentifier = devidentifier(imagepartition);
         const QString mountpoint = mountpointof(targetpartition);
         if (mountpoint == drives::notmounted) {
             reportfailedstep(tr("Finding where %1 is mounted (it is not mounted)").arg(targetpartition));

@@ -155,6 +155,59 @@ QString wholedisk(const QString &partition, const QString &sysblockdir)
     return QFileInfo(partition).dir().path() + QLatin1Char('/') + parent;
 }
 
+namespace {
+
+// Mountinfo writes a blank, tab, line feed and backslash as \ and three
+// octal digits.
+QString unescapedmountfield(const QString &field)
+{
+    QString text;
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        bool isoctal = false;
+        const int code = field.at(i) == QLatin1Char('\\') && i + 3 < field.size()
+            ? field.mid(i + 1, 3).toInt(&isoctal, 8) : 0;
+        if (isoctal) {
+            text += QChar(code);
+            i += 3;
+        } else {
+            text += field.at(i);
+        }
+    }
+    return text;
+}
+
+// Whether the mount point lies at the start of path as a whole component.
+bool mountholds(const QString &mountpoint, const QString &path)
+{
+    if (mountpoint == QLatin1String("/"))
+        return path.startsWith(QLatin1Char('/'));
+    return path == mountpoint || path.startsWith(mountpoint + QLatin1Char('/'));
+}
+
+} // namespace
+
+filesystemplace placeinmounts(const QString &mountinfo, const QString &path)
+{
+    filesystemplace place;
+    qsizetype longest = -1;
+    for (const QString &line : mountinfo.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        // id parent major:minor root mountpoint options [optional...] - type source superoptions
+        const QStringList fields = line.split(QLatin1Char(' '));
+        const qsizetype dash = fields.indexOf(QStringLiteral("-"), 6);
+        if (fields.size() < 6 || dash < 0 || dash + 2 >= fields.size())
+            continue;
+        const QString mountpoint = unescapedmountfield(fields.at(4));
+        if (!mountholds(mountpoint, path) || mountpoint.size() < longest)
+            continue;
+        longest = mountpoint.size();
+        const QString below = mountpoint == QLatin1String("/") ? path : path.mid(mountpoint.size());
+        const QString root = unescapedmountfield(fields.at(3));
+        place.source = unescapedmountfield(fields.at(dash + 2));
+        place.path = QDir::cleanPath(root + QLatin1Char('/') + below);
+    }
+    return place;
+}
+
 QString partitionnumber(const QString &partition, const QString &disk)
 {
     QString number = partition;

@@ -80,4 +80,23 @@ QString wholedisk(const QString &partition,
 // "10", /dev/mmcblk0p1 on /dev/mmcblk0 -> "1").
 QString partitionnumber(const QString &partition, const QString &disk);
 
+// Where a file of the running system lies: the source of the file system
+// that holds it (a device such as /dev/sda2, as the mount table names it)
+// and the file's path on that file system ("/vmlinuz" for /boot/vmlinuz
+// when /boot is a file system of its own).
+struct filesystemplace
+{
+    QString source;
+    QString path;
+};
+
+// The place of an absolute, clean path (links already resolved) by the
+// text of /proc/self/mountinfo: the mount whose mount point is the longest
+// leading part of the path (of two at the same point the later, which hides
+// the other), its source, and the path below the mount point put below the
+// mount's own root in its file system (a bind mount of /srv/boot on /boot
+// gives /srv/boot/...).  Mountinfo's octal escapes (\040 for a blank) are
+// undone.  An empty source when no line fits.
+filesystemplace placeinmounts(const QString &mountinfo, const QString &path);
+
 } // namespace drives

@@ -1,9 +1,11 @@
 #include "install/harddisk.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSettings>
 
@@ -18,6 +20,8 @@
 #include "app/fileroutines.h"
 #include "app/progress.h"
 #include "app/runend.h"
+#include "install/drives.h"
+#include "install/placement.h"
 
 namespace harddisk {
 
@@ -191,14 +195,75 @@ QString legacyline(const QString &text)
     return line;
 }
 
-QStringList grub2entrylines(const Entries &e, const QString &root)
+QString grubuuid(const QString &uuid)
+{
+    static const QRegularExpression form(QStringLiteral("^[0-9A-Fa-f]+(-[0-9A-Fa-f]+)*$"));
+    return form.match(uuid).hasMatch() ? uuid : QString();
+}
+
+QStringList grub2rootlines(const Partition &partition)
+{
+    const QString spec = grub2rootspec(partition.device);
+    QStringList lines{QStringLiteral("\tset root=") + spec};
+    const QString uuid = grubuuid(partition.uuid);
+    if (!uuid.isEmpty()) {
+        // The hint is the device as GRUB names it, without the parentheses.
+        lines << QStringLiteral("\tsearch --no-floppy --fs-uuid --set=root --hint=%1 %2")
+                     .arg(spec.mid(1, spec.size() - 2), uuid);
+    }
+    return lines;
+}
+
+Entries placedentries(Entries e, const std::function<Placed(const QString &)> &placeof)
+{
+    const auto place = [&](QString *path, const QStringList &own) -> Partition {
+        if (path->isEmpty() || own.contains(*path))
+            return e.partition;
+        const Placed placed = placeof(QDir::cleanPath(QLatin1Char('/') + *path));
+        if (placed.partition.device.isEmpty())
+            return e.partition;
+        *path = placed.path;
+        return placed.partition;
+    };
+    e.kernelparts.clear();
+    e.initrdparts.clear();
+    for (int i = 0; i < e.titles.size(); ++i) {
+        QString kernel = e.kernels.value(i);
+        QString initrd = e.initrds.value(i);
+        e.kernelparts << place(&kernel, {e.kernelpath});
+        e.initrdparts << place(&initrd, {e.initrdpath});
+        if (i < e.kernels.size())
+            e.kernels[i] = kernel;
+        if (i < e.initrds.size())
+            e.initrds[i] = initrd;
+    }
+    return e;
+}
+
+namespace {
+
+// An image entry's initrd as the entry's kernel line sees it: its path, with
+// its partition in front (in the notation of spec) when that is not the
+// kernel's.
+QString initrdon(const Entries &e, int i, QString (*spec)(const QString &))
+{
+    const QString device = e.initrdparts.value(i, e.partition).device;
+    const QString path = e.initrds.value(i);
+    if (path.isEmpty() || device == e.kernelparts.value(i, e.partition).device)
+        return path;
+    return spec(device) + path;
+}
+
+} // namespace
+
+QStringList grub2entrylines(const Entries &e)
 {
     QString keyword = e.kernelkeyword;
     keyword.replace(QLatin1String("kernel"), QLatin1String("linux"));
-    const QString setroot = QStringLiteral("\tset root=") + root;
-    QStringList lines{QString(), QString(), QStringLiteral("menuentry \"Drovalinte\" {"), setroot,
-                      QLatin1Char('\t') + joined({keyword, grub2words(e.kernelkind), grub2words(e.kernelpath),
-                                                  grub2words(e.kernelopts)})};
+    QStringList lines{QString(), QString(), QStringLiteral("menuentry \"Drovalinte\" {")};
+    lines << grub2rootlines(e.partition)
+          << QLatin1Char('\t') + joined({keyword, grub2words(e.kernelkind), grub2words(e.kernelpath),
+                                          grub2words(e.kernelopts)});
     // A kernel booted alone has no initrd line.
     if (!e.initrdkeyword.isEmpty() && !e.initrdpath.isEmpty())
         lines << QLatin1Char('\t') + joined({e.initrdkeyword, grub2words(e.initrdpath), grub2words(e.initrdtail)});
@@ -206,10 +271,11 @@ QStringList grub2entrylines(const Entries &e, const QString &root)
     for (int i = 0; i < e.titles.size(); ++i) {
         const QString kernel = grub2words(e.kernels.value(i));
         const QString params = grub2words(e.params.value(i));
-        const QString initrd = grub2words(e.initrds.value(i));
+        const QString initrd = grub2words(initrdon(e, i, grub2rootspec));
         if (!grub2wordsfit(kernel) || !grub2wordsfit(params) || !grub2wordsfit(initrd))
             continue;
-        lines << QString() << QStringLiteral("menuentry %1 {").arg(grub2quotedtitle(e.titles.at(i))) << setroot
+        lines << QString() << QStringLiteral("menuentry %1 {").arg(grub2quotedtitle(e.titles.at(i)))
+              << grub2rootlines(e.kernelparts.value(i, e.partition))
               << QStringLiteral("\tlinux ") + kernel + QLatin1Char(' ') + params
               << QStringLiteral("\tinitrd ") + initrd << QStringLiteral("}");
     }
@@ -224,10 +290,10 @@ bool grub2mainentryfits(const Entries &e)
     return true;
 }
 
-QStringList legacyentrylines(const Entries &e, const QString &root)
+QStringList legacyentrylines(const Entries &e)
 {
-    const QString rootline = QStringLiteral("root ") + root;
-    QStringList lines{QString(), QString(), QStringLiteral("title Drovalinte"), rootline,
+    QStringList lines{QString(), QString(), QStringLiteral("title Drovalinte"),
+                      QStringLiteral("root ") + grubrootspec(e.partition.device),
                       legacyline(joined({e.kernelkeyword, e.kernelkind, e.kernelpath, e.kernelopts}))};
     if (!e.initrdkeyword.isEmpty() && !e.initrdpath.isEmpty())
         lines << legacyline(joined({e.initrdkeyword, e.initrdpath, e.initrdtail}));
@@ -235,7 +301,7 @@ QStringList legacyentrylines(const Entries &e, const QString &root)
     for (int i = 0; i < e.titles.size(); ++i) {
         const QString kernel =
             legacyline(QStringLiteral("kernel ") + e.kernels.value(i) + QLatin1Char(' ') + e.params.value(i));
-        const QString initrd = legacyline(QStringLiteral("initrd ") + e.initrds.value(i));
+        const QString initrd = legacyline(QStringLiteral("initrd ") + initrdon(e, i, grubrootspec));
         if (!legacyfits(kernel) || !legacyfits(initrd))
             continue;
         QString title = e.titles.at(i);
@@ -245,7 +311,9 @@ QStringList legacyentrylines(const Entries &e, const QString &root)
             title.chop(title.size() > legacylinemax ? title.size() - legacylinemax : 1);
         if (!title.isEmpty() && title.back().isHighSurrogate())
             title.chop(1);
-        lines << QString() << title << rootline << kernel << initrd << QStringLiteral("boot");
+        lines << QString() << title
+              << QStringLiteral("root ") + grubrootspec(e.kernelparts.value(i, e.partition).device) << kernel
+              << initrd << QStringLiteral("boot");
     }
     return lines;
 }
@@ -429,10 +497,34 @@ void Drovalinte::installbootloader()
     finishinstall();
 }
 
-static harddisk::Entries entriesof(const Drovalinte &w)
+// The install's entries: the main entry on the target partition, each of
+// the image's entries on the partition that holds its files, as the running
+// system's mount table tells, every partition with its file system's UUID.
+static harddisk::Entries entriesof(Drovalinte &w)
 {
-    return {w.kernelkeyword, w.kernelkind, w.kernelpath,   w.kernelopts,  w.initrdkeyword, w.initrdpath,
-            w.initrdtail,    w.extrakernels, w.extrainitrds, w.extratitles, w.extraparams};
+    QHash<QString, QString> uuids;
+    const auto partitionof = [&](const QString &device) {
+        if (!uuids.contains(device)) {
+            const QString uuid = w.readdevuuid(device);
+            uuids.insert(device, uuid == drives::nolabel ? QString() : uuid);
+        }
+        return harddisk::Partition{device, uuids.value(device)};
+    };
+    const harddisk::Entries e{w.kernelkeyword, w.kernelkind,   w.kernelpath,   w.kernelopts,
+                              w.initrdkeyword, w.initrdpath,   w.initrdtail,   w.extrakernels,
+                              w.extrainitrds,  w.extratitles,  w.extraparams,  partitionof(w.targetpartition),
+                              {},              {}};
+    QFile mounts(QStringLiteral("/proc/self/mountinfo"));
+    const QString mountinfo = mounts.open(QIODevice::ReadOnly) ? QString::fromUtf8(mounts.readAll()) : QString();
+    return harddisk::placedentries(e, [&](const QString &path) -> harddisk::Placed {
+        const drives::filesystemplace place = drives::placeinmounts(mountinfo, placement::resolvedpath(path));
+        // Only a disk's partition is a place GRUB can read.
+        const QString device = place.source.startsWith(QLatin1String("/dev/"))
+            ? QFileInfo(place.source).canonicalFilePath() : QString();
+        if (device.isEmpty())
+            return {};
+        return {partitionof(device), place.path};
+    });
 }
 
 void Drovalinte::installtoharddisk()
@@ -467,8 +559,7 @@ void Drovalinte::installtoharddisk()
 void Drovalinte::setupgrub2cfg()
 {
     const QString why = harddisk::rewritewithbackup(grub2cfg, harddisk::withgrub2timeout,
-                                                    harddisk::grub2entrylines(entriesof(*this),
-                                                                              grub2rootspec(targetpartition)));
+                                                    harddisk::grub2entrylines(entriesof(*this)));
     if (!why.isEmpty())
         reportfailedstep(tr("Adding the boot entries to %1 (%2)").arg(grub2cfg, why));
 }
@@ -476,8 +567,7 @@ void Drovalinte::setupgrub2cfg()
 void Drovalinte::setupgrublegacycfg()
 {
     const QString why = harddisk::rewritewithbackup(menulst, harddisk::withlegacymenu,
-                                                    harddisk::legacyentrylines(entriesof(*this),
-                                                                               grubrootspec(targetpartition)));
+                                                    harddisk::legacyentrylines(entriesof(*this)));
     if (!why.isEmpty())
         reportfailedstep(tr("Adding the boot entries to %1 (%2)").arg(menulst, why));
 }

@@ -73,25 +73,69 @@ bool grub2wordsfit(const QString &words);
 // legacy reads a command up to the end of its line.
 QString legacyline(const QString &text);
 
-// The main entry and the image's own entries of an install.
+// A partition as GRUB is to find it: the device whose name gives the
+// (hdN,M) notation, and the UUID of its file system (empty when it has
+// none), which GRUB 2 searches the disks for.
+struct Partition
+{
+    QString device;
+    QString uuid;
+};
+
+// The UUID as a GRUB command may carry it: hexadecimal digits in groups
+// joined by "-" (ext, FAT, NTFS forms); empty for anything else.
+QString grubuuid(const QString &uuid);
+
+// The lines of a GRUB 2 entry that set its root to a partition, each after
+// a tab: "set root=(hdN,M)", then, when the UUID is known, the search that
+// Debian's own grub.cfg makes, "search --no-floppy --fs-uuid --set=root
+// --hint=hdN,M UUID": it finds the partition whatever the order of the
+// disks, and leaves the first root in place when it finds nothing.
+QStringList grub2rootlines(const Partition &partition);
+
+// The main entry and the image's own entries of an install.  The paths are
+// paths on the partitions that hold the files: the main entry's on
+// partition, image entry i's kernel on kernelparts i and its initrd on
+// initrdparts i (a missing element means partition).
 struct Entries
 {
     QString kernelkeyword, kernelkind, kernelpath, kernelopts;
     QString initrdkeyword, initrdpath, initrdtail;
     QStringList kernels, initrds, titles, params; // parallel lists
+    Partition partition;
+    QList<Partition> kernelparts, initrdparts;
 };
 
-// The lines appended to grub.cfg: two empty lines, the "Drovalinte" entry,
-// then one entry per image entry, each after an empty line.  "kernel" in the
-// keyword becomes "linux".  An image entry with a word GRUB cannot read is
-// left out; a title too long is cut.  Whether the main entry can be written
-// is the caller's question (grub2mainentryfits).
-QStringList grub2entrylines(const Entries &entries, const QString &rootspec);
+// Where a file of the running system lies: its partition and its path on
+// that partition's file system.
+struct Placed
+{
+    Partition partition;
+    QString path;
+};
 
-// The same for menu.lst, with "title", "root" and "boot" lines; an image
-// entry with a line longer than legacylinemax is left out, a title too long
-// is cut (legacymainentryfits for the main entry).
-QStringList legacyentrylines(const Entries &entries, const QString &rootspec);
+// The entries with each image entry's kernel and initrd put on the
+// partitions that hold them.  The image's paths are paths below "/" (where
+// the image's files were written); placeof answers for such a path (made
+// absolute and clean) where it lies, or a Placed without device when it
+// cannot tell, and the path then stays as it is, on the main partition.  A
+// path that is the main entry's own kernel or initrd (an entry without
+// files of its own boots those) is already a path on the main partition.
+Entries placedentries(Entries entries, const std::function<Placed(const QString &)> &placeof);
+
+// The lines appended to grub.cfg: two empty lines, the "Drovalinte" entry,
+// then one entry per image entry, each after an empty line; each entry sets
+// its root to the partition of its kernel (grub2rootlines), and an initrd on
+// another partition is named with that partition's notation in front.
+// "kernel" in the keyword becomes "linux".  An image entry with a word GRUB
+// cannot read is left out; a title too long is cut.  Whether the main entry
+// can be written is the caller's question (grub2mainentryfits).
+QStringList grub2entrylines(const Entries &entries);
+
+// The same for menu.lst, with "title", "root (hdN,M)" and "boot" lines; an
+// image entry with a line longer than legacylinemax is left out, a title too
+// long is cut (legacymainentryfits for the main entry).
+QStringList legacyentrylines(const Entries &entries);
 
 // Whether the "Drovalinte" entry's kernel and initrd lines stay within
 // GRUB's limits.

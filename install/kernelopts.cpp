@@ -194,16 +194,16 @@ QString Drovalinte::adaptkerneloptions(QString kernelopts)
 {
     if (kernelopts.contains(QLatin1String("archisolabel="))
         && (volumelabel.isEmpty() || volumelabel == QLatin1String("None"))) {
-        volumelabel = readdevlabel(targetpartition);
+        volumelabel = readdevlabel(imagepartition);
         if (installtype == installkind::usb
             && (volumelabel.isEmpty() || volumelabel == QLatin1String("None"))) {
             const QString label = bootcfg::archisolabelvalue(kernelopts);
             if (!label.isEmpty())
-                applydevlabel(targetpartition, label);
+                applydevlabel(imagepartition, label);
         }
     }
     if (bootcfg::wantslivelabel(kernelopts, volumelabel, rootidentifier))
-        applydevlabel(targetpartition, QStringLiteral("LIVE"));
+        applydevlabel(imagepartition, QStringLiteral("LIVE"));
     return bootcfg::rewritekerneloptions(kernelopts, rootidentifier, volumelabel);
 }
 

@@ -48,6 +48,8 @@ private slots:
     void fstypes();
     void mountpointcandidates_data();
     void mountpointcandidates();
+    void placeinmounts_data();
+    void placeinmounts();
     void mounteddevicefield_data();
     void mounteddevicefield();
     void removableidnames_data();
@@ -186,6 +188,48 @@ void tst_drives::mountpointcandidates()
     QFETCH(QString, device);
     QFETCH(QStringList, mountpoints);
     QCOMPARE(drives::mountpointcandidates(output, device), mountpoints);
+}
+
+void tst_drives::placeinmounts_data()
+{
+    QTest::addColumn<QString>("mountinfo");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QString>("onfilesystem");
+    // A host with a separate /boot, a bind mount, a name with a blank, and a
+    // tmpfs stacked over an ext4 mount at the same place.
+    const QString host = QStringLiteral(
+        "22 1 0:21 / /sys rw,nosuid - sysfs sysfs rw\n"
+        "25 1 8:2 / / rw,relatime shared:1 - ext4 /dev/sda2 rw,errors=remount-ro\n"
+        "30 25 8:1 / /boot rw,relatime shared:9 - ext4 /dev/sda1 rw\n"
+        "31 25 8:2 /srv/data /data rw,relatime shared:1 - ext4 /dev/sda2 rw\n"
+        "32 25 8:17 / /media/my\\040stick rw - vfat /dev/sdb1 rw\n"
+        "33 25 8:3 / /scratch rw - ext4 /dev/sda3 rw\n"
+        "34 33 0:40 / /scratch rw - tmpfs tmpfs rw\n");
+    QTest::newRow("on the root") << host << "/live/vmlinuz" << "/dev/sda2" << "/live/vmlinuz";
+    QTest::newRow("in /boot") << host << "/boot/vmlinuz" << "/dev/sda1" << "/vmlinuz";
+    QTest::newRow("the mount point itself") << host << "/boot" << "/dev/sda1" << "/";
+    QTest::newRow("a name that only begins like it") << host << "/bootx/vmlinuz" << "/dev/sda2" << "/bootx/vmlinuz";
+    QTest::newRow("bind mount") << host << "/data/live/vmlinuz" << "/dev/sda2" << "/srv/data/live/vmlinuz";
+    QTest::newRow("escaped blank") << host << "/media/my stick/vmlinuz" << "/dev/sdb1" << "/vmlinuz";
+    QTest::newRow("the later of two at one place") << host << "/scratch/x" << "tmpfs" << "/x";
+    QTest::newRow("no root mounted") << QStringLiteral("30 25 8:1 / /boot rw - ext4 /dev/sda1 rw\n") << "/x" << ""
+                                     << "";
+    QTest::newRow("cut line") << QStringLiteral("25 1 8:2 / / rw\n") << "/x" << "" << "";
+    QTest::newRow("optional fields, escaped source")
+        << QStringLiteral("25 1 8:2 / / rw shared:1 master:2 - ext4 /dev/disk/by-label/my\\040root rw\n") << "/x"
+        << "/dev/disk/by-label/my root" << "/x";
+}
+
+void tst_drives::placeinmounts()
+{
+    QFETCH(QString, mountinfo);
+    QFETCH(QString, path);
+    QFETCH(QString, source);
+    QFETCH(QString, onfilesystem);
+    const drives::filesystemplace place = drives::placeinmounts(mountinfo, path);
+    QCOMPARE(place.source, source);
+    QCOMPARE(place.path, onfilesystem);
 }
 
 void tst_drives::mounteddevicefield_data()

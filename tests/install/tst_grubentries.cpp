@@ -19,6 +19,7 @@ Entries mainentry()
     e.kernelopts = QStringLiteral("root=UUID=1234 quiet");
     e.initrdkeyword = QStringLiteral("initrd");
     e.initrdpath = QStringLiteral("/boot/vlninit");
+    e.partition = {QStringLiteral("/dev/sda1"), QString()};
     return e;
 }
 
@@ -73,6 +74,11 @@ private slots:
     void grub2text();
     void legacytext();
     void kernelalone();
+    void rootsearch_data();
+    void rootsearch();
+    void entriesontheirpartitions_data();
+    void entriesontheirpartitions();
+    void partitionsinthetext();
     void grub2timeout_data();
     void grub2timeout();
     void legacymenu();
@@ -142,7 +148,7 @@ void tst_grubentries::grub2text()
         "\tlinux /casper/vmlinuz boot=casper quiet", "\tinitrd /casper/initrd.gz", "}",
         QString(), "menuentry \"Safe\" {", "\tset root=(hd0,1)", "\tlinux /casper/vmlinuz nomodeset",
         "\tinitrd ", "}"};
-    QCOMPARE(grub2entrylines(e, QStringLiteral("(hd0,1)")), expected);
+    QCOMPARE(grub2entrylines(e), expected);
     QCOMPARE(e.kernelkeyword, QStringLiteral("kernel"));
     QCOMPARE(grubscriptcheck(configcontent({}, expected)), 0);
 }
@@ -158,7 +164,133 @@ void tst_grubentries::legacytext()
                                "kernel  /boot/vlnkern root=UUID=1234 quiet", "initrd /boot/vlninit ", "boot",
                                QString(), "title Start", "root (hd0,0)", "kernel /casper/vmlinuz boot=casper",
                                "initrd /casper/initrd.gz", "boot"};
-    QCOMPARE(legacyentrylines(e, QStringLiteral("(hd0,0)")), expected);
+    QCOMPARE(legacyentrylines(e), expected);
+}
+
+void tst_grubentries::rootsearch_data()
+{
+    QTest::addColumn<QString>("device");
+    QTest::addColumn<QString>("uuid");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("ext4") << "/dev/sda2" << "27948c18-021d-11f2-a29c-a9a83c163ecf"
+                          << QStringList{"\tset root=(hd0,2)", "\tsearch --no-floppy --fs-uuid --set=root --hint=hd0,2 "
+                                                               "27948c18-021d-11f2-a29c-a9a83c163ecf"};
+    QTest::newRow("FAT") << "/dev/sdb1" << "23FB-6694"
+                         << QStringList{"\tset root=(hd1,1)", "\tsearch --no-floppy --fs-uuid --set=root --hint=hd1,1 23FB-6694"};
+    QTest::newRow("whole disk") << "/dev/sdc" << "0123456789ABCDEF"
+                                << QStringList{"\tset root=(hd2)", "\tsearch --no-floppy --fs-uuid --set=root --hint=hd2 "
+                                                                   "0123456789ABCDEF"};
+    QTest::newRow("no UUID") << "/dev/sda1" << "" << QStringList{"\tset root=(hd0,1)"};
+    QTest::newRow("not a UUID") << "/dev/sda1" << "ab; reboot" << QStringList{"\tset root=(hd0,1)"};
+    QTest::newRow("line break") << "/dev/sda1" << "abcd\nreboot" << QStringList{"\tset root=(hd0,1)"};
+    QTest::newRow("empty group") << "/dev/sda1" << "ab--cd" << QStringList{"\tset root=(hd0,1)"};
+}
+
+void tst_grubentries::rootsearch()
+{
+    QFETCH(QString, device);
+    QFETCH(QString, uuid);
+    QFETCH(QStringList, expected);
+    QCOMPARE(grub2rootlines({device, uuid}), expected);
+}
+
+namespace {
+
+// A host whose "/" is /dev/sda2 and whose "/boot" is /dev/sda1, as placeof
+// answers it; anything below /srv is on a file system GRUB cannot read.
+Placed placeonhost(const QString &path)
+{
+    if (path.startsWith(QLatin1String("/srv/")))
+        return {};
+    if (path.startsWith(QLatin1String("/boot/")))
+        return {{QStringLiteral("/dev/sda1"), QStringLiteral("1111-AAAA")}, path.mid(5)};
+    return {{QStringLiteral("/dev/sda2"), QStringLiteral("2222-BBBB")}, path};
+}
+
+} // namespace
+
+void tst_grubentries::entriesontheirpartitions_data()
+{
+    QTest::addColumn<QString>("kernel");
+    QTest::addColumn<QString>("initrd");
+    QTest::addColumn<QString>("kerneldevice");
+    QTest::addColumn<QString>("initrddevice");
+    QTest::addColumn<QString>("kernelpath");
+    QTest::addColumn<QString>("initrdpath");
+    QTest::newRow("live system on the root") << "/live/vmlinuz" << "/live/initrd.img" << "/dev/sda2" << "/dev/sda2"
+                                             << "/live/vmlinuz" << "/live/initrd.img";
+    QTest::newRow("in the boot partition") << "/boot/vmlinuz" << "/boot/initrd.gz" << "/dev/sda1" << "/dev/sda1"
+                                           << "/vmlinuz" << "/initrd.gz";
+    QTest::newRow("split") << "/boot/vmlinuz" << "/live/initrd.img" << "/dev/sda1" << "/dev/sda2" << "/vmlinuz"
+                           << "/live/initrd.img";
+    QTest::newRow("relative, with dots") << "live/./vmlinuz" << "boot/../boot/initrd" << "/dev/sda2" << "/dev/sda1"
+                                         << "/live/vmlinuz" << "/initrd";
+    QTest::newRow("the program's own files") << "/vlnkern" << "/vlninit" << "/dev/sda1" << "/dev/sda1"
+                                             << "/vlnkern" << "/vlninit";
+    QTest::newRow("no initrd") << "/live/vmlinuz" << "" << "/dev/sda2" << "/dev/sda1" << "/live/vmlinuz" << "";
+    QTest::newRow("place unknown") << "/srv/vmlinuz" << "/srv/initrd" << "/dev/sda1" << "/dev/sda1"
+                                   << "/srv/vmlinuz" << "/srv/initrd";
+}
+
+void tst_grubentries::entriesontheirpartitions()
+{
+    QFETCH(QString, kernel);
+    QFETCH(QString, initrd);
+    QFETCH(QString, kerneldevice);
+    QFETCH(QString, initrddevice);
+    QFETCH(QString, kernelpath);
+    QFETCH(QString, initrdpath);
+    // A separate /boot: the main entry's files are on it, at /vlnkern.
+    Entries e = mainentry();
+    e.kernelpath = QStringLiteral("/vlnkern");
+    e.initrdpath = QStringLiteral("/vlninit");
+    e.partition = {QStringLiteral("/dev/sda1"), QStringLiteral("1111-AAAA")};
+    e.kernels = QStringList{kernel};
+    e.initrds = QStringList{initrd};
+    e.titles = QStringList{QStringLiteral("Live")};
+    e.params = QStringList{QStringLiteral("boot=live")};
+    const Entries placed = placedentries(e, placeonhost);
+    QCOMPARE(placed.kernelparts.size(), 1);
+    QCOMPARE(placed.kernelparts.at(0).device, kerneldevice);
+    QCOMPARE(placed.initrdparts.at(0).device, initrddevice);
+    QCOMPARE(placed.kernels, QStringList{kernelpath});
+    QCOMPARE(placed.initrds, QStringList{initrdpath});
+    QCOMPARE(placed.partition.device, QStringLiteral("/dev/sda1"));
+    QCOMPARE(placed.kernelpath, QStringLiteral("/vlnkern"));
+}
+
+void tst_grubentries::partitionsinthetext()
+{
+    // The main entry on /boot (sda1), an image entry on the root (sda2) and
+    // one whose initrd lies on the other partition than its kernel.
+    Entries e = mainentry();
+    e.kernelpath = QStringLiteral("/vlnkern");
+    e.initrdpath = QStringLiteral("/vlninit");
+    e.partition = {QStringLiteral("/dev/sda1"), QStringLiteral("1111-AAAA")};
+    e.kernels = QStringList{QStringLiteral("/live/vmlinuz"), QStringLiteral("/boot/vmlinuz")};
+    e.initrds = QStringList{QStringLiteral("/live/initrd.img"), QStringLiteral("/live/initrd.img")};
+    e.titles = QStringList{QStringLiteral("Live"), QStringLiteral("Split")};
+    e.params = QStringList{QStringLiteral("boot=live"), QStringLiteral("boot=live")};
+    const Entries placed = placedentries(e, placeonhost);
+    const QStringList grub2{
+        QString(), QString(), "menuentry \"Drovalinte\" {", "\tset root=(hd0,1)",
+        "\tsearch --no-floppy --fs-uuid --set=root --hint=hd0,1 1111-AAAA",
+        "\tlinux  /vlnkern root=UUID=1234 quiet", "\tinitrd /vlninit ", "}",
+        QString(), "menuentry \"Live\" {", "\tset root=(hd0,2)",
+        "\tsearch --no-floppy --fs-uuid --set=root --hint=hd0,2 2222-BBBB", "\tlinux /live/vmlinuz boot=live",
+        "\tinitrd /live/initrd.img", "}",
+        QString(), "menuentry \"Split\" {", "\tset root=(hd0,1)",
+        "\tsearch --no-floppy --fs-uuid --set=root --hint=hd0,1 1111-AAAA", "\tlinux /vmlinuz boot=live",
+        "\tinitrd '(hd0,2)/live/initrd.img'", "}"};
+    QCOMPARE(grub2entrylines(placed), grub2);
+    QCOMPARE(grubscriptcheck(configcontent({}, grub2)), 0);
+    const QStringList legacy{QString(), QString(), "title Drovalinte", "root (hd0,0)",
+                             "kernel  /vlnkern root=UUID=1234 quiet", "initrd /vlninit ", "boot",
+                             QString(), "title Live", "root (hd0,1)", "kernel /live/vmlinuz boot=live",
+                             "initrd /live/initrd.img", "boot",
+                             QString(), "title Split", "root (hd0,0)", "kernel /vmlinuz boot=live",
+                             "initrd (hd0,1)/live/initrd.img", "boot"};
+    QCOMPARE(legacyentrylines(placed), legacy);
 }
 
 // A kernel booted without an initrd (the initrd fields empty, as a
@@ -171,11 +303,11 @@ void tst_grubentries::kernelalone()
     e.initrdtail.clear();
     const QStringList grub2{QString(), QString(), "menuentry \"Drovalinte\" {", "\tset root=(hd0,1)",
                             "\tlinux  /boot/vlnkern root=UUID=1234 quiet", "}"};
-    QCOMPARE(grub2entrylines(e, QStringLiteral("(hd0,1)")), grub2);
+    QCOMPARE(grub2entrylines(e), grub2);
     QCOMPARE(grubscriptcheck(configcontent({}, grub2)), 0);
     const QStringList legacy{QString(), QString(), "title Drovalinte", "root (hd0,0)",
                              "kernel  /boot/vlnkern root=UUID=1234 quiet", "boot"};
-    QCOMPARE(legacyentrylines(e, QStringLiteral("(hd0,0)")), legacy);
+    QCOMPARE(legacyentrylines(e), legacy);
 }
 
 void tst_grubentries::grub2timeout_data()
@@ -230,7 +362,7 @@ void tst_grubentries::hostiletexts()
     e.initrds = QStringList{QStringLiteral("/i")};
     e.titles = QStringList{title};
     e.params = QStringList{params};
-    const QStringList lines = grub2entrylines(e, QStringLiteral("(hd0,1)"));
+    const QStringList lines = grub2entrylines(e);
     // Exactly the two entries' lines, and every command line begins the way
     // this program wrote it.
     QCOMPARE(lines.size(), 13);
@@ -285,14 +417,14 @@ void tst_grubentries::toolongtexts()
     QVERIFY(grub2mainentryfits(e));
     QVERIFY(legacymainentryfits(e));
 
-    const QStringList lines = grub2entrylines(e, QStringLiteral("(hd0,1)"));
+    const QStringList lines = grub2entrylines(e);
     QCOMPARE(grubscriptcheck(configcontent({}, lines)), 0);
     QCOMPARE(lines.filter(QStringLiteral("menuentry ")).size(), kept ? 3 : 2);
     QVERIFY(lines.contains(QStringLiteral("menuentry \"Next\" {")));
     if (kept)
         QVERIFY(lines.at(8).startsWith(QStringLiteral("menuentry \"") + title.left(8).replace('"', "\\\"").replace('$', "\\$")));
 
-    const QStringList legacy = legacyentrylines(e, QStringLiteral("(hd0,0)"));
+    const QStringList legacy = legacyentrylines(e);
     QCOMPARE(legacy.filter(QRegularExpression(QStringLiteral("^title "))).size(), legacykept ? 3 : 2);
     QVERIFY(legacy.contains(QStringLiteral("title Next")));
     for (const QString &line : legacy)

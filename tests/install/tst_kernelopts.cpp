@@ -197,7 +197,7 @@ private slots:
         Drovalinte window;
         prepare(window, work.path());
         window.installtype = usb ? installkind::usb : installkind::harddisk;
-        window.targetpartition = device;
+        window.imagepartition = device;
         window.rootidentifier = rootidentifier;
         QCOMPARE(window.adaptkerneloptions(line), expected);
         QCOMPARE(labelof(device), labelafter);
@@ -210,7 +210,7 @@ private slots:
         const QString device = fattarget(QString());
         Drovalinte window;
         prepare(window, work.path());
-        window.targetpartition = device;
+        window.imagepartition = device;
         window.rootidentifier = QStringLiteral("LABEL=None");
         QCOMPARE(window.adaptkerneloptions(QStringLiteral("archisolabel=FIRST")), QStringLiteral("archisolabel=FIRST"));
         QCOMPARE(testsupport::run(QStringLiteral("mlabel"), {QStringLiteral("-i"), device, QStringLiteral("::OTHER")}), 0);
@@ -220,9 +220,9 @@ private slots:
         Drovalinte harddisk;
         prepare(harddisk, work.path());
         harddisk.installtype = installkind::harddisk;
-        harddisk.targetpartition = fattarget(QString());
+        harddisk.imagepartition = fattarget(QString());
         QCOMPARE(harddisk.adaptkerneloptions(QStringLiteral("archisolabel=X")), QStringLiteral("archisolabel=None"));
-        QCOMPARE(testsupport::run(QStringLiteral("mlabel"), {QStringLiteral("-i"), harddisk.targetpartition, QStringLiteral("::LATER")}), 0);
+        QCOMPARE(testsupport::run(QStringLiteral("mlabel"), {QStringLiteral("-i"), harddisk.imagepartition, QStringLiteral("::LATER")}), 0);
         QCOMPARE(harddisk.adaptkerneloptions(QStringLiteral("archisolabel=X")), QStringLiteral("archisolabel=LATER"));
     }
 

@@ -404,6 +404,9 @@ void tst_harddiskinstall::bootpartitionwithoutlegacy()
                 "}\n";
     const QByteArray grubcfg = readfile(root.at("/boot/grub/grub.cfg"));
     QVERIFY2(grubcfg.startsWith(expected), grubcfg.constData());
+    // The image's files lie below "/", on the root partition, not on /boot.
+    QVERIFY2(grubcfg.contains("\n\nmenuentry \"Live system\" {\n\tset root=(hd25,3)\n\tlinux /live/vmlinuz "),
+             grubcfg.constData());
     QCOMPARE(grubscriptcheck(root.at("/boot/grub/grub.cfg")), 0);
     QCOMPARE(readfile(root.at("/boot/grub/grub.cfg.bak")), ubuntugrubcfg);
     QVERIFY(!QFileInfo::exists(root.at("/boot/grub/menu.lst")));
