@@ -183,6 +183,7 @@ for i in "${!boots[@]}"; do
             if ! wait_for "$blog" "DROVALINTE-ROOT" 120 $BOOT_PID; then
                 echo "FAIL ($case): entry $entry: the marker initrd did not report its root"; status=1
             fi
+            log_has "$blog" "isn't found" && { echo "FAIL ($case): GRUB found no serial terminal"; status=1; }
             log_has "$blog" "DROVALINTE-BOOTED marker=$marker" \
                 || { echo "FAIL ($case): entry $entry did not boot marker=$marker"; status=1; }
             log_matches "$blog" "DROVALINTE-ROOT option=$option[^ ]* device=[^ ]+ holds=$rootstamp\$" \
