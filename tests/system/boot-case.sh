@@ -94,7 +94,7 @@ fat-kernel-only)
 fat-docs)
     fs=vfat; nolabel=1; source=(method=diskimage "isofile=$bootdir/images/docs.iso")
     menu=("Drovalinte" "Docs Fixture"); keys=(ret); label=DOCSFIX
-    booted="DROVALINTE-BOOTED marker=docs" ;;
+    booted="DROVALINTE-BOOTED marker=docs"; root=archisolabel=DOCSFIX ;;
 fat-installer-fails)
     fs=vfat; source=(method=diskimage "isofile=$bootdir/images/menu.iso")
     # The installer cannot write its file where a directory takes the name.
