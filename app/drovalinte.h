@@ -15,7 +15,9 @@
 #include <QWidget>
 
 #include "ui_drovalinte.h"
+#include "app/external.h"
 #include "install/archive.h"
+#include "install/cfgscan.h"
 #include "install/menureaders.h"
 #include "install/placement.h"
 
@@ -228,6 +230,21 @@ public:
     QString extractfailure;
     QStringList extractmany(const QString &imagepath, const QString &destprefix,
                             const sizedfilelist &sources, const QStringList &destnames);
+    // Takes the members out together, one 7-Zip run for each file system
+    // (and each few thousand names), into a staging directory there, and
+    // puts each at its landed path; a run that fails leaves nothing behind,
+    // and its members are then taken out one at a time.  The free-space
+    // check follows each run.  onprogress learns the member being written
+    // (an index into batch) and how far, in thousandths.
+    QList<archive::batchoutcome> extractbatch(const QString &imagepath, const QList<archive::batchmember> &batch,
+                                              const std::function<void(int, int)> &onprogress);
+    // Takes one member out into a staging directory beside wanted (in the
+    // resolved directory destdir) and puts it there; no questions.
+    bool extractplaced(const QString &member, const QString &wanted, const QString &destdir,
+                       const QString &imagepath);
+    // Runs 7-Zip on a batch of members into outputdir, reporting progress.
+    external::toolresult runbatch(const QString &imagepath, const QString &outputdir, const QStringList &members,
+                                  const std::function<void(const QStringList &pieces)> &onpieces);
     // What a write below root may touch: on a hard disk nothing in the GRUB
     // directories, new names only in owneddirs and the target's own places,
     // and only the program's own files replaced.
@@ -238,6 +255,9 @@ public:
     // error for what, the member it is made for).  Every level it makes is
     // recorded in createdimagedirs.
     QString makeimagedir(const QString &root, const QString &path, const QString &what);
+    // The same under rules made once for many members; the levels it makes
+    // join rules.owneddirs too.
+    QString makeimagedir(const QString &root, const QString &path, const QString &what, placement::rules &rules);
     // Names a member kept off the target, the place it would have taken and
     // why, on standard error.
     void noteskipped(const QString &what, const QString &place, const QString &why);
@@ -299,6 +319,9 @@ public:
                                 const QStringList &filelist, const QStringList &visited,
                                 const std::function<QString(const QString &, const QStringList &)> &read);
     bootcfg::includebudget cfgincludebudget; // include reads of the scan under way
+    bootcfg::cfgbatch cfgfiles;              // the image's configuration files, taken out together
+    // Takes the configuration files of cfgfiles' image out in one 7-Zip run.
+    void takeoutcfgbatch();
     // The default kernel and initrd and the option adaptation, for a reader.
     bootcfg::menureaderhooks menudefaults();
 

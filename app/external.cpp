@@ -131,6 +131,27 @@ runningwork::~runningwork()
     runningtools.fetch_sub(1);
 }
 
+QStringList splitpieces(QByteArray &pending, const QByteArray &bytes, bool final)
+{
+    pending += bytes;
+    QStringList pieces;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < pending.size(); ++i) {
+        const char c = pending.at(i);
+        if (c != '\n' && c != '\r' && c != '\b')
+            continue;
+        if (i > start)
+            pieces << QString::fromLatin1(pending.mid(start, i - start));
+        start = i + 1;
+    }
+    pending.remove(0, start);
+    if (final && !pending.isEmpty()) {
+        pieces << QString::fromLatin1(pending);
+        pending.clear();
+    }
+    return pieces;
+}
+
 } // namespace external
 
 namespace {
@@ -150,10 +171,18 @@ QByteArray latin1CutAtZero(const QString &text)
 }
 
 // Starts the worker, waits for its finished() in a local loop, and makes sure
-// the thread has ended before the caller destroys the object.
-external::toolresult runWorker(callexternappT &worker)
+// the thread has ended before the caller destroys the object.  Pieces of
+// output go to onpieces through the loop, in the order they came and all
+// before finished().
+external::toolresult runWorker(callexternappT &worker,
+                               const std::function<void(const QStringList &)> &onpieces = {})
 {
     QEventLoop loop;
+    if (onpieces) {
+        worker.onpieces = [&loop, &onpieces](const QStringList &pieces) {
+            QMetaObject::invokeMethod(&loop, [&onpieces, pieces] { onpieces(pieces); }, Qt::QueuedConnection);
+        };
+    }
     QObject::connect(&worker, &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
     worker.start(QThread::InheritPriority);
     loop.exec();
@@ -186,8 +215,21 @@ void callexternappT::run()
     const qint64 limit = result.limit.count();
     QElapsedTimer clock;
     clock.start();
+    QByteArray output;
+    QByteArray pending;
+    // Streamed, the output is taken as it comes; otherwise all at the end.
+    const auto takeoutput = [&](bool final) {
+        if (!onpieces)
+            return;
+        const QByteArray bytes = process.readAllStandardOutput();
+        output += bytes;
+        const QStringList pieces = external::splitpieces(pending, bytes, final);
+        if (!pieces.isEmpty())
+            onpieces(pieces);
+    };
     toolend end = toolend::exited;
     while (!process.waitForFinished(external::pollms) && process.state() != QProcess::NotRunning) {
+        takeoutput(false);
         if (external::stoprequested()) {
             end = toolend::stopped;
         } else if (clock.elapsed() >= limit) {
@@ -202,7 +244,8 @@ void callexternappT::run()
         end = toolend::crashed;
     result.end = end;
     result.exitcode = end == toolend::exited ? process.exitCode() : -1;
-    result.output = latin1UpToZero(process.readAllStandardOutput());
+    takeoutput(true);
+    result.output = latin1UpToZero(onpieces ? output : process.readAllStandardOutput());
     result.errors = QString::fromLocal8Bit(process.readAllStandardError());
 }
 
@@ -213,6 +256,17 @@ external::toolresult runexternal(const QString &program, const QStringList &argu
     worker.arguments = arguments;
     worker.work = work;
     return runWorker(worker);
+}
+
+external::toolresult runexternalstreamed(const QString &program, const QStringList &arguments,
+                                         external::toolwork work,
+                                         const std::function<void(const QStringList &)> &onpieces)
+{
+    callexternappT worker;
+    worker.program = program;
+    worker.arguments = arguments;
+    worker.work = work;
+    return runWorker(worker, onpieces);
 }
 
 external::toolresult runexternalwithinput(const QString &program, const QStringList &arguments,

@@ -18,6 +18,7 @@
 #include <QThread>
 
 #include <chrono>
+#include <functional>
 
 namespace external {
 
@@ -28,7 +29,7 @@ enum class toolwork {
     change,     // e2label, mlabel, sfdisk -A, fdisk writing a partition table
     bootloader, // the syslinux and extlinux installers
     listing,    // 7z l
-    extraction, // 7z e of one member
+    extraction, // 7z taking members out of an image
     format,     // mke2fs on the persistence file
     sync,       // sync, which waits for the drive to take every cached write
 };
@@ -83,6 +84,12 @@ public:
     runningwork &operator=(const runningwork &) = delete;
 };
 
+// The standard output of a tool in pieces, as it comes: the text between two
+// line feeds, carriage returns or backspaces (with which a tool redraws its
+// progress line), empty pieces left out.  pending keeps an unfinished piece
+// for the next call; final hands it out too.
+QStringList splitpieces(QByteArray &pending, const QByteArray &bytes, bool final);
+
 } // namespace external
 
 // Runs a program and captures its standard output and standard error.
@@ -93,6 +100,9 @@ public:
     QStringList arguments;
     external::toolwork work = external::toolwork::query;
     external::toolresult result;
+    // When set, called on the worker thread with every piece of standard
+    // output (external::splitpieces) as it arrives.
+    std::function<void(const QStringList &pieces)> onpieces;
 
 protected:
     void run() override;
@@ -117,6 +127,13 @@ protected:
 // tool also look at succeeded() and report failure().
 external::toolresult runexternal(const QString &program, const QStringList &arguments,
                                  external::toolwork work);
+
+// The same, handing the pieces of standard output (external::splitpieces) to
+// onpieces on the calling thread while the program runs, so that the caller
+// can show its progress.  output still holds all of it at the end.
+external::toolresult runexternalstreamed(const QString &program, const QStringList &arguments,
+                                         external::toolwork work,
+                                         const std::function<void(const QStringList &pieces)> &onpieces);
 
 // The same, writing stdintext (as ISO 8859-1, cut at its first zero
 // character) to the program's standard input first.

@@ -5,7 +5,9 @@
 // so tests can feed them listings and names as tables.
 #pragma once
 
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -69,6 +71,65 @@ QStringList extractarguments(const QString &outputdir, const QString &imagepath,
 // Whether 7-Zip's standard error says a write found the file system full
 // (ENOSPC, whatever the locale's text for it).
 bool reportsnospace(const QString &errors);
+
+// The argument list of a batch: the members taken out with their paths into
+// outputdir, in one run, never replacing a file there.  As for one member,
+// the names come after "--" with -spd, so each names exactly itself; 7-Zip
+// reports its progress on standard output ("NN% COUNT - NAME").
+QStringList batcharguments(const QString &outputdir, const QString &imagepath, const QStringList &members);
+
+// The members split into runs whose arguments stay well below the kernel's
+// limit for one command line (maxbytes of names each, at least one name).
+QList<QStringList> splitbatches(const QStringList &members, qsizetype maxbytes);
+constexpr qsizetype batchargumentbytes = 256 * 1024;
+
+// The members, normalised, that other members lie below ("a" when "a/b" is
+// a member too): an image's symbolic link with members of its own.  7-Zip
+// would take a name's members below it along, so such a member is taken out
+// alone, after those before it are in place.
+QSet<QString> membersholdingothers(const QStringList &members);
+
+// Where a batch run stands, read from 7-Zip's progress pieces: which of its
+// members is being written and how far (in thousandths, estimated from the
+// run's percentage and the members' sizes).
+class batchprogress
+{
+public:
+    batchprogress(const QStringList &members, const QList<quint64> &sizes);
+    // Reads one piece of 7-Zip's output; answers whether the position moved.
+    bool read(const QString &piece);
+    int current() const { return currentmember; } // -1 before the first
+    int permille() const { return currentpermille; }
+
+private:
+    QHash<QString, int> indexof;
+    QList<quint64> sizes;
+    QList<quint64> before; // bytes of the run's members before each
+    quint64 total = 0;
+    int currentmember = -1;
+    int currentpermille = 0;
+};
+
+// One member of a batch: where it goes (the resolved directory and the path
+// in it, both judged and asked about already) and its listed size.  direct:
+// landed is directroot, "/" and the member itself, with no link on the way,
+// so 7-Zip may write it there at once.
+struct batchmember
+{
+    QString member;
+    QString landed;
+    QString dir;
+    quint64 size = 0;
+    QString directroot;
+};
+
+// What became of a member of a batch: written, or not, and then why (empty
+// when it was kept off on purpose, as a link that would lead out is).
+struct batchoutcome
+{
+    bool written = false;
+    QString failure;
+};
 
 // Whether 7-Zip's exit code lets its listing stand: 0, or 1 for a warning
 // (data after the end of an image, say).  2 and above are errors.

@@ -8,7 +8,11 @@
 #include "install/kernelinitrd.h"
 #include "install/kernelopts.h"
 
+#include <QFile>
 #include <QSet>
+#include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 namespace bootcfg {
 
@@ -104,12 +108,95 @@ QString withouttopdir(const QString &path, const QString &topdirname)
     return stripped;
 }
 
+QStringList scanmembers(const QStringList &listing)
+{
+    QStringList names = grublegacynames + optionscannames + entryscannames;
+    names.removeDuplicates();
+    QStringList members;
+    for (const QString &path : listing) {
+        for (const QString &name : std::as_const(names)) {
+            if (path.contains(name, Qt::CaseInsensitive)) {
+                members << path;
+                break;
+            }
+        }
+    }
+    members.removeDuplicates();
+    return members;
+}
+
+cfgbatchscope::cfgbatchscope(cfgbatch &b, const QString &image, const QStringList &listing)
+    : batch(b)
+{
+    if (batch.depth++ > 0)
+        return;
+    batch.image = image;
+    batch.listing = listing;
+}
+
+cfgbatchscope::~cfgbatchscope()
+{
+    if (--batch.depth == 0)
+        batch = cfgbatch();
+}
+
 } // namespace bootcfg
+
+namespace {
+
+bool isregularfile(const QString &path)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+} // namespace
+
+void Drovalinte::takeoutcfgbatch()
+{
+    bootcfg::cfgbatch &batch = cfgfiles;
+    batch.taken = true;
+    // The members extractone would take, and none that others lie below (an
+    // image's link would take them along).
+    const QSet<QString> holders = archive::membersholdingothers(batch.listing);
+    QStringList members;
+    for (const QString &member : bootcfg::scanmembers(batch.listing)) {
+        if (archive::isextractablemember(member) && !holders.contains(placement::normalisedname(member))
+            && !(installtype != installkind::usb && archive::isrefusedonharddisk(member)))
+            members << member;
+    }
+    if (members.isEmpty())
+        return;
+    batch.dir = std::make_shared<QTemporaryDir>(placement::joined(tempdir, QStringLiteral("vlcfgXXXXXX")));
+    if (!batch.dir->isValid())
+        return;
+    const QString dir = batch.dir->path();
+    for (const QStringList &names : archive::splitbatches(members, archive::batchargumentbytes)) {
+        const external::toolresult run = runbatch(batch.image, dir, names, {});
+        const bool succeeded = run.succeeded() && archive::extractionsucceeded(run.output);
+        for (const QString &name : names) {
+            const QString produced = placement::joined(dir, name);
+            if (succeeded && isregularfile(produced))
+                batch.files.insert(name);
+            else if (!succeeded)
+                QFile::remove(produced); // what a failed run left is no copy to read
+        }
+    }
+    lowspacecheck(dir);
+}
 
 void Drovalinte::readextractedcfg(const QString &member, const QString &archivepath,
                                   const QString &extension,
                                   const std::function<void(const QString &)> &read)
 {
+    if (cfgfiles.depth > 0 && cfgfiles.image == archivepath) {
+        if (!cfgfiles.taken)
+            takeoutcfgbatch();
+        if (cfgfiles.files.contains(member)) {
+            read(placement::joined(cfgfiles.dir->path(), member));
+            return;
+        }
+    }
     randtmpfile copy(tempdir, extension);
     extractone(member, copy.fileName(), archivepath);
     read(copy.fileName());
@@ -119,6 +206,7 @@ void Drovalinte::readextractedcfg(const QString &member, const QString &archivep
 QString Drovalinte::getcfgkernelopts(const QString &archivepath, const QStringList &filelist)
 {
     bootcfg::budgetscope scope(cfgincludebudget);
+    const bootcfg::cfgbatchscope together(cfgfiles, archivepath, filelist);
     pdesc1->setText(tr("Extracting bootloader configuration"));
     if (bootcfg::issaltlisting(filelist))
         return kernelinitrd::saltmarker;
@@ -160,6 +248,7 @@ QString Drovalinte::getcfgkernelopts(const QString &archivepath, const QStringLi
 menuentrylists Drovalinte::extractcfgentries(const QString &archivepath, const QStringList &filelist)
 {
     bootcfg::budgetscope scope(cfgincludebudget);
+    const bootcfg::cfgbatchscope together(cfgfiles, archivepath, filelist);
     pdesc1->setText(tr("Extracting bootloader configuration"));
 
     menuentrylists collected;

@@ -8,10 +8,14 @@
 
 #include "install/menureaders.h"
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
+
+class QTemporaryDir;
 
 namespace bootcfg {
 
@@ -44,5 +48,37 @@ menuentrylists mergeentries(const menuentrylists &collected, const QString &kern
 // or "/image-1.0/..." becomes "/..." or "..."), where it stands as a whole
 // path component.
 QString withouttopdir(const QString &path, const QString &topdirname);
+
+// Every listing path that some name of the scans matches (a candidate for
+// either scan, or for both), in listing order, each once.
+QStringList scanmembers(const QStringList &listing);
+
+// The configuration files of one image, taken out together into one
+// temporary directory for the scans, so that reading a configuration costs
+// no 7-Zip run of its own.  A member that is not there as a file (refused,
+// or its run failed) is read the one-at-a-time way.
+struct cfgbatch
+{
+    QString image;
+    QStringList listing;
+    std::shared_ptr<QTemporaryDir> dir;
+    QSet<QString> files;  // members taken out, as regular files in dir
+    bool taken = false;   // taken out already (on the first read)
+    int depth = 0;        // open scopes
+};
+
+// While the outermost scope for an image lives, its configuration files are
+// taken out once, on the first read, and kept; they go when it ends.
+class cfgbatchscope
+{
+public:
+    cfgbatchscope(cfgbatch &batch, const QString &image, const QStringList &listing);
+    ~cfgbatchscope();
+    cfgbatchscope(const cfgbatchscope &) = delete;
+    cfgbatchscope &operator=(const cfgbatchscope &) = delete;
+
+private:
+    cfgbatch &batch;
+};
 
 } // namespace bootcfg

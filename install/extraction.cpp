@@ -321,6 +321,8 @@ void Drovalinte::extractiso(const QString &imagepath, int unwraplevel)
     }
 
     if (!hasnativecfg) {
+        // Both scans read the configuration files taken out once.
+        const bootcfg::cfgbatchscope together(cfgfiles, imagepath, files.paths);
         kernelopts = getcfgkernelopts(imagepath, files.paths);
         issalt = kernelopts == kernelinitrd::saltmarker;
         if (issalt) {
@@ -371,13 +373,16 @@ void Drovalinte::extractrescueiso(const QString &imagepath)
     const sizedfilelist &files = listing.files;
     kernelpath = extraction::rootedpath(locatekernel(imagepath, files));
     initrdpath = extraction::rootedpath(locateinitrd(imagepath, files));
-    kernelopts = getcfgkernelopts(imagepath, files.paths);
-
+    menuentrylists entries;
+    {
+        const bootcfg::cfgbatchscope together(cfgfiles, imagepath, files.paths);
+        kernelopts = getcfgkernelopts(imagepath, files.paths);
+        entries = extractcfgentries(imagepath, files.paths);
+    }
     extrakernels.clear();
     extrainitrds.clear();
     extratitles.clear();
     extraparams.clear();
-    const menuentrylists entries = extractcfgentries(imagepath, files.paths);
     for (int i = 0; i < entries.size(); ++i) {
         if (entries.params.value(i).isEmpty())
             continue;

@@ -17,6 +17,10 @@ QString normalisedname(const QString &name)
 {
     if (name.startsWith(QLatin1Char('/')))
         return {};
+    // Most names are plain already: no empty, "." or ".." component.
+    if (!name.isEmpty() && !name.endsWith(QLatin1Char('/')) && !name.contains(QLatin1String("//"))
+        && !name.contains(QLatin1String("/.")) && !name.startsWith(QLatin1Char('.')))
+        return name;
     QStringList parts;
     for (const QString &part : name.split(QLatin1Char('/'))) {
         if (part == QLatin1String(".."))
@@ -31,7 +35,7 @@ bool liesin(const QString &path, const QString &dir)
 {
     if (dir == QLatin1String("/"))
         return path.startsWith(QLatin1Char('/'));
-    return path == dir || path.startsWith(dir + QLatin1Char('/'));
+    return path.startsWith(dir) && (path.size() == dir.size() || path.at(dir.size()) == QLatin1Char('/'));
 }
 
 QString joined(const QString &dir, const QString &name)
