@@ -244,6 +244,55 @@ private slots:
         QVERIFY(fired);
     }
 
+    // Output in pieces: split at line feeds, carriage returns and
+    // backspaces, an unfinished piece kept for the next bytes.
+    void outputPieces_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("chunks");
+        QTest::addColumn<QStringList>("pieces");
+        QTest::newRow("lines") << QList<QByteArray>{"a\nb\n"} << QStringList{"a", "b"};
+        QTest::newRow("redrawn progress") << QList<QByteArray>{"  0%\b\b\b\b    \b\b\b\b 25% - x\b\b"}
+                                          << QStringList{"  0%", "    ", " 25% - x"};
+        QTest::newRow("carriage returns") << QList<QByteArray>{"10%\r20%\r\n"} << QStringList{"10%", "20%"};
+        QTest::newRow("a piece over two reads") << QList<QByteArray>{"ab", "c\nd", "e"} << QStringList{"abc", "de"};
+        QTest::newRow("bytes above 127") << QList<QByteArray>{"caf\xe9\n"} << QStringList{QStringLiteral("caf\u00e9")};
+    }
+
+    void outputPieces()
+    {
+        QFETCH(QList<QByteArray>, chunks);
+        QByteArray pending;
+        QStringList pieces;
+        for (int i = 0; i < chunks.size(); ++i)
+            pieces += external::splitpieces(pending, chunks.at(i), i == chunks.size() - 1);
+        QTEST(pieces, "pieces");
+        QVERIFY(pending.isEmpty());
+    }
+
+    // A streamed run hands its pieces over while the tool still runs, in
+    // order, and keeps the whole output too.
+    void streamedOutputComesAsItIsWritten()
+    {
+        const QString tool = writeScript(stubs.filePath(QStringLiteral("talks slowly")),
+                                         "printf 'one\\n'; sleep 0.5; printf 'two\\rthree'; sleep 0.5; printf '\\n'\n");
+        QVERIFY(!tool.isEmpty());
+        QElapsedTimer clock;
+        clock.start();
+        QStringList pieces;
+        QList<qint64> when;
+        const external::toolresult run =
+            runexternalstreamed(tool, {}, toolwork::query, [&](const QStringList &arrived) {
+                pieces += arrived;
+                when << clock.elapsed();
+            });
+        const qint64 end = clock.elapsed();
+        QVERIFY(run.succeeded());
+        QCOMPARE(run.output, QStringLiteral("one\ntwo\rthree\n"));
+        QCOMPARE(pieces, (QStringList{"one", "two", "three"}));
+        QVERIFY(when.size() >= 2);
+        QVERIFY2(when.first() < end - 600, qPrintable(QStringLiteral("%1 of %2 ms").arg(when.first()).arg(end)));
+    }
+
     void runsFromAWorkerThreadToo()
     {
         // The copy thread runs sync this way, many times over; a thread object

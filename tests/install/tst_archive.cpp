@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -239,6 +240,52 @@ private slots:
         QCOMPARE(arguments, (QStringList{"-bd", "-p", "-aos", "-spd", "-o/t/d", "e", "--", "-img.iso", "@m"}));
         QCOMPARE(archive::listarguments(QStringLiteral("-img.iso")),
                  (QStringList{"-bd", "-p", "-slt", "l", "--", "-img.iso"}));
+    }
+
+    void batchrules()
+    {
+        // Runs of names stay below the byte bound, never empty, in order.
+        const QStringList names{"aaaa", "bbbb", "cc", "d", QStringLiteral("\u00e9\u00e9")};
+        QCOMPARE(archive::splitbatches(names, 10),
+                 (QList<QStringList>{{"aaaa", "bbbb"}, {"cc", "d", QStringLiteral("\u00e9\u00e9")}}));
+        QCOMPARE(archive::splitbatches({"longer than the bound", "x"}, 4),
+                 (QList<QStringList>{{"longer than the bound"}, {"x"}}));
+        QVERIFY(archive::splitbatches({}, 10).isEmpty());
+        // A member that others lie below is taken out alone.
+        QCOMPARE(archive::membersholdingothers({"a", "a/b", "a/b/c", "ab", "x/./y", "x", "z/w"}),
+                 (QSet<QString>{"a", "a/b", "x"}));
+        const QStringList arguments = archive::batcharguments("/t/d", "-img.iso", {"@m", "-x", "a b"});
+        QCOMPARE(arguments.mid(arguments.indexOf("--")), (QStringList{"--", "-img.iso", "@m", "-x", "a b"}));
+        QVERIFY(arguments.contains("-aos") && arguments.contains("-spd") && arguments.contains("x"));
+    }
+
+    // 7-Zip's progress pieces: the member being written and how far, in
+    // thousandths, from the run's percentage and the members' sizes.
+    void batchprogressreading_data()
+    {
+        QTest::addColumn<QStringList>("pieces");
+        QTest::addColumn<int>("current");
+        QTest::addColumn<int>("permille");
+        // Members a (100 bytes), b (300), c (0): 400 bytes in all.
+        QTest::newRow("nothing yet") << QStringList{} << -1 << 0;
+        QTest::newRow("a percentage alone is the first member's") << QStringList{"  0%"} << 0 << 0;
+        QTest::newRow("named") << QStringList{" 10% - a"} << 0 << 400;
+        QTest::newRow("second by name") << QStringList{" 10% - a", " 50% 1 - b"} << 1 << 333;
+        QTest::newRow("by count when the name is cut")
+            << QStringList{" 10% - a", " 75% 1 - bb..."} << 1 << 666;
+        QTest::newRow("empty member") << QStringList{"100% 2 - c"} << 2 << 0;
+        QTest::newRow("other text is no progress") << QStringList{" 10% - a", "Everything is Ok", "- b"} << 0 << 400;
+        QTest::newRow("never backwards in a member") << QStringList{" 20% - a", " 10% - a"} << 0 << 800;
+    }
+
+    void batchprogressreading()
+    {
+        QFETCH(QStringList, pieces);
+        archive::batchprogress progress({"a", "b", "c"}, {100, 300, 0});
+        for (const QString &piece : pieces)
+            progress.read(piece);
+        QTEST(progress.current(), "current");
+        QTEST(progress.permille(), "permille");
     }
 
     // The listing agrees with what xorriso itself reads from the image:
@@ -709,6 +756,132 @@ private slots:
         QVERIFY(window.extractmany(specialiso, work, {}, {}).isEmpty());
         QVERIFY(window.pdesc1->text().isEmpty());
         QCOMPARE(window.tprogress->maximum(), 0);
+    }
+
+    // One 7-Zip run takes the whole batch out, and every question comes
+    // before it: a No keeps that file, a Yes replaces the other.
+    void batchasksfirst()
+    {
+        static const QString iso = makeiso(QStringLiteral("batch"), {{"d/fresh", "new fresh"}, {"d/keep", "new keep"},
+                                                                     {"d/replace", "new replace"}, {"top", "new top"}});
+        QVERIFY(!iso.isEmpty());
+        const QString log = work + QStringLiteral("runs.log");
+        const QString tool = testsupport::loggingtool(work + QStringLiteral("7z"), sevenzip, log);
+        QVERIFY(!tool.isEmpty());
+        Drovalinte window;
+        prepare(window);
+        const archivelisting listing = window.listarchive(iso);
+        window.archivertool = tool;
+        const QString root = work + QStringLiteral("drive/");
+        QVERIFY(testsupport::writetreefile(root, QStringLiteral("d/keep"), "old keep"));
+        QVERIFY(testsupport::writetreefile(root, QStringLiteral("d/replace"), "old replace"));
+        window.targetdrive = root;
+        PromptAnswerer answerer({QMessageBox::No, QMessageBox::Yes});
+        QList<int> runsatprompt;
+        answerer.onprompt = [&](QMessageBox *) { runsatprompt << testsupport::loggedruns(log); };
+
+        QCOMPARE(window.extractmany(iso, root, listing.files, listing.files.paths),
+                 (QStringList{"d/fresh", "d/replace", "top"}));
+        QCOMPARE(answerer.titles, (QStringList{QStringLiteral("%1d/keep exists, overwrite?").arg(root),
+                                               QStringLiteral("%1d/replace exists, overwrite?").arg(root)}));
+        QCOMPARE(runsatprompt, (QList<int>{0, 0}));
+        QCOMPARE(testsupport::loggedruns(log), 1);
+        QCOMPARE(readall(root + QStringLiteral("d/keep")), QStringLiteral("old keep"));
+        QCOMPARE(readall(root + QStringLiteral("d/replace")), QStringLiteral("new replace"));
+        QCOMPARE(readall(root + QStringLiteral("d/fresh")), QStringLiteral("new fresh"));
+        QCOMPARE(readall(root + QStringLiteral("top")), QStringLiteral("new top"));
+        QCOMPARE(sorted(entries(root)), (QStringList{"d", "top"}));
+        QCOMPARE(sorted(entries(root + QStringLiteral("d"))), (QStringList{"fresh", "keep", "replace"}));
+        QVERIFY(window.failedsteps.isEmpty());
+    }
+
+    // Members whose destination is not their own name (a top directory
+    // dropped, a link on the way) go through a staging directory and are
+    // renamed into place; nothing of it is left.
+    void batchrenamesintoplace()
+    {
+        static const QString iso = makeiso(QStringLiteral("renamed"), {{"top/a", "aa"}, {"top/sub/b", "bb"}});
+        QVERIFY(!iso.isEmpty());
+        Drovalinte window;
+        prepare(window);
+        const QString root = work + QStringLiteral("drive/");
+        QVERIFY(QDir().mkpath(root + QStringLiteral("real")));
+        QVERIFY(QFile::link(QStringLiteral("real"), root + QStringLiteral("sub")));
+        window.targetdrive = root;
+        const archivelisting listing = window.listarchive(iso);
+        QCOMPARE(window.extractmany(iso, root, listing.files, {"a", "sub/b"}), (QStringList{"a", "real/b"}));
+        QCOMPARE(readall(root + QStringLiteral("a")), QStringLiteral("aa"));
+        QCOMPARE(readall(root + QStringLiteral("real/b")), QStringLiteral("bb"));
+        QCOMPARE(sorted(entries(root)), (QStringList{"a", "real", "sub"}));
+        QCOMPARE(entries(root + QStringLiteral("real")), QStringList{"b"});
+    }
+
+    // While a batch runs, the page follows 7-Zip's progress: the member
+    // being written and the bar within it.
+    void batchprogresspage()
+    {
+        static const QString iso = makeiso(QStringLiteral("slow"), {{"big/a", QByteArray(300 << 10, 'a')},
+                                                                    {"big/b", QByteArray(300 << 10, 'b')}});
+        QVERIFY(!iso.isEmpty());
+        // A 7-Zip that reports two steps slowly before it does the work; like
+        // 7-Zip it ends a step's text when it draws the next.
+        const QString tool = testsupport::loggingtool(
+            work + QStringLiteral("7z"), sevenzip, work + QStringLiteral("runs.log"),
+            "printf '  0%%\\b\\b\\b\\b 25%% - big/a'; sleep 0.6; printf '\\b\\b\\b\\b 75%% 1 - big/b'; sleep 0.6; "
+            "printf '\\b\\b\\b\\b'; sleep 0.4");
+        QVERIFY(!tool.isEmpty());
+        Drovalinte window;
+        prepare(window);
+        const archivelisting listing = window.listarchive(iso);
+        window.archivertool = tool;
+        window.targetdrive = work;
+        QStringList seen;
+        QTimer look;
+        connect(&look, &QTimer::timeout, [&] {
+            const QString now = QStringLiteral("%1 | %2 | %3/%4").arg(window.pdesc3->text(), window.pdesc1->text())
+                                    .arg(window.tprogress->value()).arg(window.tprogress->maximum());
+            if (seen.isEmpty() || seen.last() != now)
+                seen << now;
+        });
+        look.start(50);
+        QCOMPARE(window.extractmany(iso, work, listing.files, listing.files.paths), (QStringList{"big/a", "big/b"}));
+        look.stop();
+        // 25% of 600 KiB is half of a; 75% is half of b.
+        QVERIFY2(seen.contains("<b>Source:</b> big/a (300 KB) | <b>Extracted:</b> 0 of 2 files | 500/2000"),
+                 qPrintable(seen.join('\n')));
+        QVERIFY2(seen.contains("<b>Source:</b> big/b (300 KB) | <b>Extracted:</b> 1 of 2 files | 1500/2000"),
+                 qPrintable(seen.join('\n')));
+        QCOMPARE(readall(work + QStringLiteral("big/b")), QString(300 << 10, QLatin1Char('b')));
+    }
+
+    // A batch that runs the target full fails and says so; what fits is
+    // written whole, and no part of a file is left.
+    void batchfillstarget()
+    {
+        Files files;
+        for (char c : {'1', '2', '3', '4'})
+            files.insert(QStringLiteral("part%1").arg(c), QByteArray(400 << 10, c));
+        static const QString iso = makeiso(QStringLiteral("fill"), files);
+        QVERIFY(!iso.isEmpty());
+        const QString target = work + QStringLiteral("small");
+        QVERIFY(testsupport::mountTmpfs(target, QStringLiteral("1m")));
+        Drovalinte window;
+        prepare(window);
+        window.targetdrive = target + QLatin1Char('/');
+        PromptAnswerer answerer({QMessageBox::NoToAll});
+        const archivelisting listing = window.listarchive(iso);
+
+        const QStringList written = window.extractmany(iso, window.targetdrive, listing.files, listing.files.paths);
+        QCOMPARE(answerer.titles,
+                 QStringList{QStringLiteral("%1 is out of space, abort installation?").arg(target)});
+        QVERIFY2(!written.isEmpty() && written.size() < 4, qPrintable(written.join(' ')));
+        QCOMPARE(sorted(entries(target)), sorted(written));
+        for (const QString &name : written)
+            QCOMPARE(testsupport::readfile(target + QLatin1Char('/') + name), QByteArray(400 << 10, name.back().toLatin1()));
+        QCOMPARE(window.failedsteps.size(), 1);
+        QVERIFY2(window.failedsteps.first().contains(QStringLiteral("%1 of 4 could not be written").arg(4 - written.size())),
+                 qPrintable(window.failedsteps.first()));
+        testsupport::run(QStringLiteral("umount"), {target});
     }
 
     // On a full target the member fails, the out-of-space prompt comes, and

@@ -206,6 +206,42 @@ private slots:
         QCOMPARE(leftfiles(temp.path()), QStringList());
     }
 
+    // The scans take the image's configuration files out in one 7-Zip run
+    // and read them from there; nothing of it is left.
+    void oneruntakesthemout()
+    {
+        QStringList listing;
+        const QString iso = image(QStringLiteral("mixed"), mixedfiles(), &listing, [](const QString &tree) {
+            grubenv(tree + QStringLiteral("/boot/grub/grubenv"),
+                    {QStringLiteral("distro=Demo"), QStringLiteral("kopts=splash")});
+        });
+        QVERIFY(!iso.isEmpty());
+        QTemporaryDir temp;
+        Drovalinte window;
+        prepare(window, temp.path());
+        const QString log = temp.filePath(QStringLiteral("runs.log"));
+        window.archivertool = testsupport::loggingtool(temp.filePath(QStringLiteral("7z")), window.archivertool, log);
+        QVERIFY(!window.archivertool.isEmpty());
+        QString options;
+        menuentrylists entries;
+        {
+            const bootcfg::cfgbatchscope together(window.cfgfiles, iso, listing);
+            options = window.getcfgkernelopts(iso, listing);
+            entries = window.extractcfgentries(iso, listing);
+        }
+        QCOMPARE(testsupport::loggedruns(log), 1);
+        QCOMPARE(options, QStringLiteral("boot=live components quiet"));
+        QCOMPARE(entries.size(), 4);
+        QVERIFY(entries.titles.contains(QStringLiteral("Demo graphical")));
+        // Each scan alone takes them out once more.
+        QCOMPARE(window.getcfgkernelopts(iso, listing), options);
+        QCOMPARE(testsupport::loggedruns(log), 2);
+        QFile::remove(log);
+        QFile::remove(window.archivertool);
+        QCOMPARE(leftfiles(temp.path()), QStringList());
+        QCOMPARE(QDir(temp.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList());
+    }
+
     void options_data()
     {
         QTest::addColumn<QVariantList>("files"); // path, content, path, content...

@@ -157,4 +157,19 @@ bool makecatalogue(const QString &qmpath, const QList<message> &messages)
            && QFile::exists(qmpath);
 }
 
+QString loggingtool(const QString &path, const QString &program, const QString &log, const QByteArray &before)
+{
+    const QByteArray script = "#!/bin/sh\necho \"$*\" >> '" + QFile::encodeName(log) + "'\n" + before + "\nexec '"
+                              + QFile::encodeName(program) + "' \"$@\"\n";
+    if (!writefile(path, script))
+        return {};
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return path;
+}
+
+int loggedruns(const QString &log)
+{
+    return int(readfile(log).count('\n'));
+}
+
 } // namespace testsupport

@@ -59,6 +59,15 @@ QString mountextimage(const QString &image, const QString &size, const QString &
 // Unmounts dir and detaches the loop device of mountextimage.
 void unmountextimage(const QString &loop, const QString &dir);
 
+// Writes an executable stand-in at path for program that notes each run (its
+// arguments, one line per run) in log, runs the lines of before, then
+// hands over to program with the same arguments.  Empty when it cannot.
+QString loggingtool(const QString &path, const QString &program, const QString &log,
+                    const QByteArray &before = {});
+
+// The number of runs a loggingtool noted.
+int loggedruns(const QString &log);
+
 // Path of the program under test, built beside the tests.
 QString drovalinteBinary();
 
