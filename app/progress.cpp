@@ -12,7 +12,9 @@
 #include <QMessageBox>
 #include <QTime>
 
+#include <cerrno>
 #include <climits>
+#include <fcntl.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
@@ -145,6 +147,7 @@ void copyfileT::run()
     const qint64 total = source.size();
     QByteArray buffer(progress::copychunkbytes, Qt::Uninitialized);
     qint64 copied = 0;
+    flushedto = 0;
     bool written = source.isOpen() && destination.isOpen();
     // A source that could not be opened counts as being at its end; one that
     // cannot be written is still read through, as the page shows the copy.
@@ -155,23 +158,48 @@ void copyfileT::run()
             break;
         }
         if (destination.isOpen()
-            && (destination.write(buffer.constData(), got) != got || !destination.flush())) {
-            written = false; // a full drive: nothing more will fit
+            && (destination.write(buffer.constData(), got) != got || !destination.flush()
+                || !flushchunk(destination, copied, got))) {
+            written = false; // a full or failing drive: nothing more will fit
             break;
         }
         copied += got;
         emit datacopied64(copied, total);
-        syncchunk(destination);
     }
+    if (written && !flushall(destination))
+        written = false;
     source.close();
     destination.close();
     succeeded = written && copied == total && destination.error() == QFileDevice::NoError;
     emit finished();
 }
 
-void copyfileT::syncchunk(QFile &)
+bool copyfileT::flushchunk(QFile &destination, qint64 offset, qint64 length)
 {
-    runexternal(QStringLiteral("sync"), {}, external::toolwork::sync);
+    const int fd = destination.handle();
+    // The chunk starts on its way at once; the copy then waits for what lies
+    // too far behind, so that writing and the drive go on together.
+    const bool started = ::sync_file_range(fd, offset, length, SYNC_FILE_RANGE_WRITE) == 0;
+    if (!started && errno != EINVAL && errno != ESPIPE && errno != ENOSYS)
+        return false;
+    const qint64 behind = offset + length - progress::copyaheadbytes;
+    if (behind <= flushedto)
+        return true;
+    const bool arrived = started
+        ? ::sync_file_range(fd, flushedto, behind - flushedto,
+                            SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE | SYNC_FILE_RANGE_WAIT_AFTER) == 0
+        : ::fdatasync(fd) == 0; // a file system without ranges: all of it
+    if (!arrived)
+        return false;
+    flushedto = behind;
+    return true;
+}
+
+bool copyfileT::flushall(QFile &destination)
+{
+    // The file's data and what is needed to read it back; the drive's answer
+    // for writes that failed on their way (sync_file_range does not tell).
+    return ::fdatasync(destination.handle()) == 0;
 }
 
 bool Drovalinte::copywithprogress(const QString &sourcepath, const QString &destpath)

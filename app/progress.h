@@ -36,15 +36,22 @@ bool outofspace(quint64 blocksize, quint64 freeblocks, quint64 availableblocks, 
 // Size of one chunk of the copy thread.
 constexpr qint64 copychunkbytes = 262144;
 
+// How far the copy may run ahead of the drive: the bytes it reports are
+// never more than this beyond those that reached the drive.
+constexpr qint64 copyaheadbytes = 8 * 1024 * 1024;
+
 } // namespace progress
 
-// Copies sourcepath to destpath in 256 KiB chunks, flushing the file systems
-// after each (syncchunk) and reporting the bytes copied so far with
-// datacopied64.  A source that cannot be opened copies nothing; a
-// destination that cannot be opened is still read through; a failed read or
-// a short write (a full drive) ends the copy.  succeeded says whether every
-// byte of the source reached the destination.  Ends with its own finished()
-// signal, emitted from inside run().
+// Copies sourcepath to destpath in 256 KiB chunks, reporting the bytes copied
+// so far with datacopied64.  Each chunk is sent on its way to the drive
+// (flushchunk), and the copy waits for what lies more than copyaheadbytes
+// behind, so the counts follow the drive and not the page cache; only the
+// destination is flushed, never the other file systems.  A source that
+// cannot be opened copies nothing; a destination that cannot be opened is
+// still read through; a failed read, a short write (a full drive) or a
+// flush the drive refuses ends the copy.  succeeded says whether every byte
+// of the source reached the drive.  Ends with its own finished() signal,
+// emitted from inside run().
 class copyfileT : public QThread
 {
     Q_OBJECT
@@ -52,7 +59,7 @@ class copyfileT : public QThread
 public:
     QString sourcepath;
     QString destpath;
-    bool succeeded = false; // every byte of the source reached the destination
+    bool succeeded = false; // every byte of the source reached the drive
 
 signals:
     void datacopied64(qint64 dlbytes, qint64 maxbytes);
@@ -60,6 +67,13 @@ signals:
 
 protected:
     void run() override;
-    // Runs after every chunk written; runs sync.
-    virtual void syncchunk(class QFile &destination);
+    // Runs after each chunk (length bytes from offset) is handed to the
+    // destination; false when the drive refused what was flushed.
+    virtual bool flushchunk(class QFile &destination, qint64 offset, qint64 length);
+    // Runs once the last chunk is written: waits until the whole file is on
+    // the drive; false when it is not.
+    virtual bool flushall(class QFile &destination);
+
+private:
+    qint64 flushedto = 0; // the bytes known to be on the drive
 };

@@ -1,7 +1,8 @@
 #!/bin/bash
-# Copy of a 1 GiB file with copywithprogress (sync after every 256 KiB chunk)
+# Copy of a 1 GiB file with copywithprogress (256 KiB chunks, each sent to the
+# drive at once and waited for a few MiB later, the file flushed at the end)
 # against cp followed by one sync, onto a tmpfs and onto an ext4 loop file
-# system; then the same with fdatasync of the destination after each chunk.
+# system.  Prints one line per target: both times and their ratio.
 # Runs as root in a private mount namespace; everything it makes goes with it.
 #   bench/copy_bench.sh [BUILD_DIR]     (default: build)
 set -euo pipefail
@@ -49,24 +50,22 @@ time_cp() {
   echo $(( $(ms) - t0 ))
 }
 
-# time_driver DEST [--fdatasync]: copywithprogress, in milliseconds
+# time_driver DEST: copywithprogress, in milliseconds
 time_driver() {
-  local dest=$1; shift
+  local dest=$1
   rm -f "$dest"; sync
   local t
-  t=$("$driver" "$@" "$src" "$dest" | tail -n 1)
+  t=$("$driver" "$src" "$dest" | tail -n 1)
   cmp -s "$src" "$dest" || { echo "copy_bench.sh: $dest differs from the source" >&2; exit 1; }
   echo "$t"
 }
 
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.1f", (b > 0 ? a / b : 0) }'; }
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }'; }
 
-printf '%-8s %-26s %10s %10s %7s\n' target variant "copy ms" "cp+sync ms" ratio
+printf '%-8s %10s %10s %7s\n' target "copy ms" "cp+sync ms" ratio
 for target in tmpfs ext4; do
   dest=$work/$target/copy.bin
   base=$(time_cp "$dest")
-  withsync=$(time_driver "$dest")
-  withfdatasync=$(time_driver "$dest" --fdatasync)
-  printf '%-8s %-26s %10s %10s %7s\n' "$target" "sync after each chunk" "$withsync" "$base" "$(ratio "$withsync" "$base")"
-  printf '%-8s %-26s %10s %10s %7s\n' "$target" "fdatasync after each chunk" "$withfdatasync" "$base" "$(ratio "$withfdatasync" "$base")"
+  ours=$(time_driver "$dest")
+  printf '%-8s %10s %10s %7s\n' "$target" "$ours" "$base" "$(ratio "$ours" "$base")"
 done

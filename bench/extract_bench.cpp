@@ -1,5 +1,5 @@
-// Benchmark driver: the extraction of a whole image through extractmany, one
-// 7-Zip run per member as an install does it, with the progress page live.
+// Benchmark driver: the extraction of a whole image through extractmany, as
+// an install does it, with the progress page live.
 // Lists the image, makes its directories below DESTDIR, then times the
 // extraction alone.  Prints "seconds extracted listed".
 //

@@ -1,7 +1,8 @@
 #!/bin/bash
 # Extraction benchmark (not a test): a whole ISO image taken out through
-# extractmany (bench/extract_bench: one 7-Zip run per member, with prompts,
-# free-space check and progress as an install has them) against one `7z x`
+# extractmany (bench/extract_bench: the members judged, asked about and taken
+# out in batches, with the free-space check and progress as an install has
+# them) against one `7z x`
 # of the same image into the same kind of directory, for an image of 2000
 # small files and one of 20 files of 50 MiB.  Prints both times and the ratio.
 #

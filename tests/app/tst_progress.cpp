@@ -36,6 +36,30 @@ void waitForFreshSecond()
     } while (QTime::currentTime().second() == 0);
 }
 
+// The copy thread, counting its flushes and, when asked, slowed down after
+// each chunk as a slow drive would.
+class countingcopyT : public copyfileT
+{
+public:
+    int chunkflushes = 0;
+    int fileflushes = 0;
+    unsigned long chunkdelayms = 0;
+
+protected:
+    bool flushchunk(QFile &destination, qint64 offset, qint64 length) override
+    {
+        ++chunkflushes;
+        if (chunkdelayms)
+            QThread::msleep(chunkdelayms);
+        return copyfileT::flushchunk(destination, offset, length);
+    }
+    bool flushall(QFile &destination) override
+    {
+        ++fileflushes;
+        return copyfileT::flushall(destination);
+    }
+};
+
 } // namespace
 
 class TestProgress : public QObject
@@ -227,7 +251,7 @@ private slots:
         QVERIFY(writeFile(dir + QStringLiteral("source"), content));
         QVERIFY(writeFile(dir + QStringLiteral("destination"), "older and longer content"));
 
-        copyfileT copier;
+        countingcopyT copier;
         copier.sourcepath = dir + QStringLiteral("source");
         copier.destpath = dir + QStringLiteral("destination");
         QList<qint64> seen;
@@ -243,7 +267,12 @@ private slots:
         QCOMPARE(seen, reports);
         QCOMPARE(totals, QList<qint64>(reports.size(), size));
         QCOMPARE(finished, 1);
-        QCOMPARE(syncCount(), reports.size()); // one sync per chunk
+        // Only the destination is flushed: once for each chunk, once at the
+        // end; the other file systems are left alone.
+        QCOMPARE(syncCount(), 0);
+        QCOMPARE(copier.chunkflushes, reports.size());
+        QCOMPARE(copier.fileflushes, 1);
+        QVERIFY(copier.succeeded);
         QCOMPARE(readAll(copier.destpath), content);
     }
 
@@ -272,13 +301,53 @@ private slots:
         QVERIFY(!QFileInfo::exists(nowhere.destpath));
     }
 
+    // A copy that does not reach the drive is reported as failed: a file
+    // system that is full at once, and one that takes the writes into its
+    // cache but cannot flush them (ext4 on a loop device whose backing file
+    // lies on a tmpfs too small for it).
+    void copyThatDoesNotReachTheDriveFails_data()
+    {
+        QTest::addColumn<bool>("fullatonce");
+        QTest::newRow("full file system") << true;
+        QTest::newRow("flush refused") << false;
+    }
+
+    void copyThatDoesNotReachTheDriveFails()
+    {
+        QFETCH(bool, fullatonce);
+        const QString source = dir + QStringLiteral("copy-source");
+        QVERIFY(writeFile(source, randomBytes(24 * 1024 * 1024)));
+        QString target;
+        QString loop;
+        const QString backing = dir + QStringLiteral("backing");
+        if (fullatonce) {
+            target = mountFull(QStringLiteral("full-copy"));
+        } else {
+            QVERIFY(testsupport::mountTmpfs(backing, QStringLiteral("12m")));
+            target = dir + QStringLiteral("unflushable");
+            loop = testsupport::mountextimage(backing + QStringLiteral("/ext4.img"), QStringLiteral("64m"), target);
+            QVERIFY2(!loop.isEmpty(), "no ext4 file system on a loop device");
+        }
+        QVERIFY(!target.isEmpty());
+        Drovalinte w;
+        const bool copied = w.copywithprogress(source, target + QStringLiteral("/copy.bin"));
+        testsupport::unmountextimage(loop, target);
+        if (!fullatonce)
+            testsupport::run(QStringLiteral("umount"), {backing});
+        QVERIFY(!copied);
+        QCOMPARE(syncCount(), 0);
+    }
+
     void copyWithProgressShowsItOnThePage()
     {
         const QByteArray content = randomBytes(6 * 1024 * 1024 + 1234);
         const QString source = dir + QStringLiteral("image.iso");
         const QString destination = dir + QStringLiteral("rescue.iso");
         QVERIFY(writeFile(source, content));
-        qputenv("SYNC_DELAY", "0.1"); // 25 chunks: the copy spans a few seconds
+        countingcopyT copier; // 25 chunks of 0.1 s: the copy spans a few seconds
+        copier.sourcepath = source;
+        copier.destpath = destination;
+        copier.chunkdelayms = 100;
 
         Drovalinte w;
         w.pdesc5->setText(QStringLiteral("left from an earlier step"));
@@ -291,10 +360,11 @@ private slots:
             titles << w.pdesc5->text() + QLatin1Char('|') + w.pdesc4->text() + QLatin1Char('|') + w.pdesc3->text()
                           + QLatin1Char('|') + w.pdesc2->text();
         });
-        w.copywithprogress(source, destination);
+        QVERIFY(w.runcopythread(copier));
 
         QCOMPARE(readAll(destination), content);
-        QCOMPARE(syncCount(), 25);
+        QCOMPARE(copier.chunkflushes, 25);
+        QCOMPARE(syncCount(), 0);
         QVERIFY2(refreshSeconds.size() >= 2, qPrintable(QString::number(refreshSeconds.size())));
         for (int i = 1; i < refreshSeconds.size(); ++i)
             QVERIFY2(refreshSeconds[i] > refreshSeconds[i - 1], "two refreshes within one second");
