@@ -68,4 +68,8 @@ for target in tmpfs ext4; do
   base=$(time_cp "$dest")
   ours=$(time_driver "$dest")
   printf '%-8s %10s %10s %7s\n' "$target" "$ours" "$base" "$(ratio "$ours" "$base")"
+  # The line bench/run.sh gathers: name, ours, reference, ratio (seconds).
+  printf 'figure\tcopy 1 GiB to %s (copywithprogress / cp + sync)\t%.3f\t%.3f\t%s\n' "$target" \
+    "$(awk -v t="$ours" 'BEGIN { print t / 1000 }')" "$(awk -v t="$base" 'BEGIN { print t / 1000 }')" \
+    "$(ratio "$ours" "$base")"
 done

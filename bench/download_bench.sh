@@ -75,5 +75,7 @@ for proto in http ftp; do
     printf '%-6s %-12s %10s %10s\n' "$proto" fetchtofile "$fwall" "$fcpu"
     awk -v p="$proto" -v f="$fwall" -v c="$cwall" -v fc="$fcpu" -v cc="$ccpu" 'BEGIN {
         printf "%-6s time ratio fetchtofile/curl = %.3f, CPU ratio = %.3f, %.0f MiB/s\n",
-               p, f / c, (cc > 0 ? fc / cc : 0), 1024 / f }'
+               p, f / c, (cc > 0 ? fc / cc : 0), 1024 / f
+        # The line bench/run.sh gathers: name, ours, reference, ratio.
+        printf "figure\tdownload 1 GiB over %s (fetchtofile / curl -o)\t%.3f\t%.3f\t%.2f\n", p, f, c, f / c }'
 done

@@ -69,8 +69,12 @@ bench() {
     local one
     one=$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", b - a }')
     diff -r "$work/many" "$work/one" >/dev/null || { echo "$name: the two extractions differ" >&2; exit 1; }
-    printf '%-20s files %5d  extractmany %8.3f s  7z x %7.3f s  ratio %6.1f\n' \
-        "$label" "$listed" "$many" "$one" "$(awk -v a="$many" -v b="$one" 'BEGIN { printf "%.2f", a / b }')"
+    local ratio
+    ratio=$(awk -v a="$many" -v b="$one" 'BEGIN { printf "%.2f", a / b }')
+    printf '%-20s files %5d  extractmany %8.3f s  7z x %7.3f s  ratio %6.2f\n' \
+        "$label" "$listed" "$many" "$one" "$ratio"
+    # The line bench/run.sh gathers: name, ours, reference, ratio.
+    printf 'figure\textract %s (extractmany / 7z x)\t%.3f\t%.3f\t%s\n' "$label" "$many" "$one" "$ratio"
     rm -rf "$work/many" "$work/one" "$iso"
 }
 

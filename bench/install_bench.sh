@@ -104,4 +104,8 @@ awk -v s="$start" -v l="$listed" -v e="$end" -v s7="$start7z" -v e7="$end7z" 'BE
   printf "drovalinte whole run:       %8.2f s (boot-loader step included)\n", w;
   printf "7z x + sync:                %8.2f s\n", z;
   printf "ratio extraction / 7z x:    %8.2f\n", x / z;
+  printf "ratio whole run / 7z x:     %8.2f\n", w / z;
+  # The lines bench/run.sh gathers: name, ours, reference, ratio.
+  printf "figure\tinstall of a 700 MiB image, extraction part (program / 7z x + sync)\t%.3f\t%.3f\t%.2f\n", x, z, x / z;
+  printf "figure\tinstall of a 700 MiB image, whole run (program / 7z x + sync)\t%.3f\t%.3f\t%.2f\n", w, z, w / z;
 }'
