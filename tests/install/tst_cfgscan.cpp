@@ -63,6 +63,16 @@ class TestCfgScan : public QObject
         return buildimage(work.path(), name, files, listing, extra);
     }
 
+    // The image of mixedfiles(), with the environment block its GRUB 2 menu
+    // takes distro and kopts from.
+    QString buildmixedimage(QStringList *listing)
+    {
+        return image(QStringLiteral("mixed"), mixedfiles(), listing, [](const QString &tree) {
+            grubenv(tree + QStringLiteral("/boot/grub/grubenv"),
+                    {QStringLiteral("distro=Demo"), QStringLiteral("kopts=splash")});
+        });
+    }
+
     static void grubenv(const QString &path, const QStringList &assignments)
     {
         QDir().mkpath(QFileInfo(path).absolutePath());
@@ -190,10 +200,7 @@ private slots:
         QFETCH(QString, options);
         QFETCH(QStringList, entries);
         QStringList listing;
-        const QString iso = image(QStringLiteral("mixed"), mixedfiles(), &listing, [](const QString &tree) {
-            grubenv(tree + QStringLiteral("/boot/grub/grubenv"),
-                    {QStringLiteral("distro=Demo"), QStringLiteral("kopts=splash")});
-        });
+        const QString iso = buildmixedimage(&listing);
         QVERIFY(!iso.isEmpty());
         QTemporaryDir temp;
         Drovalinte window;
@@ -211,10 +218,7 @@ private slots:
     void oneruntakesthemout()
     {
         QStringList listing;
-        const QString iso = image(QStringLiteral("mixed"), mixedfiles(), &listing, [](const QString &tree) {
-            grubenv(tree + QStringLiteral("/boot/grub/grubenv"),
-                    {QStringLiteral("distro=Demo"), QStringLiteral("kopts=splash")});
-        });
+        const QString iso = buildmixedimage(&listing);
         QVERIFY(!iso.isEmpty());
         QTemporaryDir temp;
         Drovalinte window;
