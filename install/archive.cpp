@@ -812,8 +812,12 @@ QStringList Drovalinte::extractmany(const QString &imagepath, const QString &des
         const placement::verdict replace = exists ? placement::judge(rules, dir, file, true) : verdict;
         if (replace == placement::verdict::ask) {
             showmember(i, -1);
-            if (!askoverwrite(landed))
+            if (!askoverwrite(landed)) {
+                // As extractone: kept by a person's choice it is no failure.
+                if (!keptfiles.contains(landed))
+                    notefailure(member, tr("%1 could not be replaced").arg(landed));
                 continue;
+            }
         } else if (replace != placement::verdict::write) {
             noteskipped(member, landed, placement::reason(replace));
             continue;
