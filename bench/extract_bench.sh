@@ -58,6 +58,11 @@ bench() {
     xorriso -as mkisofs -R -J -V BENCH -o "$iso" "$tree" 2>/dev/null
     rm -rf "$tree"
 
+    # One untimed extraction first, so that neither timed one pays for the
+    # tmpfs's first use of its memory.
+    7z x -bd -aoa -o"$work/warm" -- "$iso" >/dev/null
+    rm -rf "$work/warm"
+
     mkdir -p "$work/many" "$work/one"
     read -r many extracted listed < <("$driver" "$iso" "$work/many")
     [ "$extracted" = "$listed" ] || { echo "$name: extractmany took $extracted of $listed" >&2; exit 1; }
