@@ -208,14 +208,19 @@ public:
     // systems the boot loader starts from; otherwise the failed step.
     QString unusabletarget();
     bool isextdevice(const QString &devicepath);
-    void applydevlabel(const QString &devicepath, const QString &newlabel);
+    // Labels the device: e2label on ext2/3/4; mlabel on FAT, a mounted FAT
+    // unmounted for that moment and mounted again at the same place with the
+    // same options.  volumelabel and a "LABEL=" root identifier take the new
+    // label.  Answers "" or the step that failed; *mounted is false when the
+    // device could not be mounted again.
+    QString applydevlabel(const QString &devicepath, const QString &newlabel, bool *mounted = nullptr);
     bool runmlabel(const QString &devicepath, const QString &newlabel);  // true when mlabel exited with 0
-    // Labels the mounted FAT target with pendingfatlabel, with the file
-    // system unmounted meanwhile and mounted again at the same place with
-    // the same options.  Answers "" or the step that failed; *mounted is
-    // false when the target could not be mounted again.
-    QString labelpendingfat(bool *mounted);
-    QString pendingfatlabel;  // the label a mounted FAT target is to get
+    // The boot-loader step gives imagepartition the label the image's
+    // options asked for, once (applydevlabel); "" when none was wanted.
+    QString applywantedlabel(bool *mounted);
+    // The label the image's options ask the target to get; the rewritten
+    // options already name the target by it.
+    QString wantedlabel;
     QString mountpointof(const QString &devicepath);
     QString deviceofmount(const QString &mountpoint);
     QStringList candidatedrives();
@@ -278,7 +283,10 @@ public:
 
     // install/kernelopts.cpp, install/menureaders.cpp, install/grub2.cpp,
     // install/cfgscan.cpp: boot-configuration readers
-    QString adaptkerneloptions(QString kernelopts);
+    // Adapts a kernel command line to the target (bootcfg::adaptkerneloptions)
+    // with what the run knows of it; labels nothing, a wanted label goes into
+    // wantedlabel.
+    QString adaptkerneloptions(const QString &line);
     QString grubkerneloptions(const QString &cfgpath);
     QString syslinuxappendopts(const QString &cfgpath, const QString &archivepath,
                                const QStringList &filelist, const QStringList &visited);

@@ -4,6 +4,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <utility>
+
 #include "app/drovalinte.h"
 #include "app/external.h"
 
@@ -287,23 +289,50 @@ bool Drovalinte::isextdevice(const QString &devicepath)
     return drives::isextfstype(fstypeof(devicepath));
 }
 
-void Drovalinte::applydevlabel(const QString &devicepath, const QString &newlabel)
+QString Drovalinte::applydevlabel(const QString &devicepath, const QString &newlabel, bool *mounted)
 {
-    // The target is relabelled while the image's configuration is read,
-    // before the boot-loader set-up has set targetisext: the device itself
-    // says which labelling tool fits.  e2label labels a mounted ext file
-    // system through the kernel.  mlabel writes a FAT file system's boot
-    // sector and root directory itself, so a mounted one is labelled by the
-    // boot-loader set-up, unmounted for that moment (labelpendingfat).
-    if (targetisext || isextdevice(devicepath))
-        runexternal(e2labeltool, {devicepath, newlabel}, external::toolwork::change);
-    else if (mountpointof(devicepath) != drives::notmounted)
-        pendingfatlabel = newlabel;
-    else if (!runmlabel(devicepath, newlabel))
-        reportfailedstep(tr("Labelling %1 as %2").arg(devicepath, newlabel));
+    if (mounted)
+        *mounted = true;
     volumelabel = newlabel;
     if (rootidentifier.startsWith(QStringLiteral("LABEL=")))
         rootidentifier = QStringLiteral("LABEL=") + newlabel;
+    const QString step = tr("Labelling %1 as %2").arg(devicepath, newlabel);
+    // e2label labels a mounted ext file system through the kernel.
+    if (isextdevice(devicepath))
+        return runexternal(e2labeltool, {devicepath, newlabel}, external::toolwork::change).succeeded() ? QString()
+                                                                                                        : step;
+    // mlabel writes a FAT file system's boot sector and root directory
+    // itself, so a mounted one is unmounted for that moment.
+    const drives::mountentry entry = drives::mountentryof(mountoutput(), devicepath);
+    if (entry.mountpoint.isEmpty())
+        return runmlabel(devicepath, newlabel) ? QString() : step;
+    runexternal(QStringLiteral("sync"), {}, external::toolwork::sync);
+    const external::toolresult unmount = runexternal(QStringLiteral("umount"), {entry.mountpoint}, external::toolwork::change);
+    if (!unmount.succeeded())
+        return tr("%1 (it could not be unmounted for that: %2)").arg(step, unmount.failure());
+    // Mounted somewhere else still, it is not labelled.
+    const bool unmounted = drives::mountentryof(mountoutput(), devicepath).mountpoint.isEmpty();
+    const bool labelled = unmounted && runmlabel(devicepath, newlabel);
+    QStringList arguments{QStringLiteral("-t"), entry.type};
+    if (!entry.options.isEmpty())
+        arguments << QStringLiteral("-o") << entry.options;
+    const external::toolresult mount =
+        runexternal(QStringLiteral("mount"), arguments << devicepath << entry.mountpoint, external::toolwork::change);
+    const bool back =
+        mount.succeeded() && drives::mountpointcandidates(mountoutput(), devicepath).contains(entry.mountpoint);
+    if (mounted)
+        *mounted = back;
+    if (!back)
+        return tr("%1 (it could not be mounted on %2 again)").arg(step, entry.mountpoint);
+    return labelled ? QString() : step;
+}
+
+QString Drovalinte::applywantedlabel(bool *mounted)
+{
+    *mounted = true;
+    if (wantedlabel.isEmpty())
+        return QString();
+    return applydevlabel(imagepartition, std::exchange(wantedlabel, QString()), mounted);
 }
 
 bool Drovalinte::runmlabel(const QString &devicepath, const QString &newlabel)
@@ -320,35 +349,6 @@ bool Drovalinte::runmlabel(const QString &devicepath, const QString &newlabel)
     else
         qputenv("MTOOLS_SKIP_CHECK", previous);
     return labelled;
-}
-
-QString Drovalinte::labelpendingfat(bool *mounted)
-{
-    *mounted = true;
-    const QString label = pendingfatlabel;
-    pendingfatlabel.clear();
-    const drives::mountentry entry = drives::mountentryof(mountoutput(), targetpartition);
-    if (label.isEmpty())
-        return {};
-    const QString step = tr("Labelling %1 as %2").arg(targetpartition, label);
-    if (entry.mountpoint.isEmpty())
-        return runmlabel(targetpartition, label) ? QString() : step;
-    runexternal(QStringLiteral("sync"), {}, external::toolwork::sync);
-    const external::toolresult unmount = runexternal(QStringLiteral("umount"), {entry.mountpoint}, external::toolwork::change);
-    if (!unmount.succeeded())
-        return tr("%1 (it could not be unmounted for that: %2)").arg(step, unmount.failure());
-    // Mounted somewhere else still, it is not labelled.
-    const bool unmounted = drives::mountentryof(mountoutput(), targetpartition).mountpoint.isEmpty();
-    const bool labelled = unmounted && runmlabel(targetpartition, label);
-    QStringList arguments{QStringLiteral("-t"), entry.type};
-    if (!entry.options.isEmpty())
-        arguments << QStringLiteral("-o") << entry.options;
-    const external::toolresult mount =
-        runexternal(QStringLiteral("mount"), arguments << targetpartition << entry.mountpoint, external::toolwork::change);
-    *mounted = mount.succeeded() && drives::mountpointcandidates(mountoutput(), targetpartition).contains(entry.mountpoint);
-    if (!*mounted)
-        return tr("%1 (it could not be mounted on %2 again)").arg(step, entry.mountpoint);
-    return labelled ? QString() : step;
 }
 
 QString Drovalinte::mountpointof(const QString &devicepath)

@@ -541,6 +541,13 @@ void Drovalinte::installtoharddisk()
     // failed install leaves the host's GRUB and the install record alone.
     const harddisk::savedfiles saved({grub2cfg, grub2cfg + QStringLiteral(".bak"), menulst,
                                       menulst + QStringLiteral(".bak")});
+    // The label the image's options name the root partition by; entries
+    // that name a label the partition lacks would boot nothing.
+    bool mounted = true;
+    if (const QString failed = applywantedlabel(&mounted); !failed.isEmpty()) {
+        reportfailedstep(failed);
+        return;
+    }
     const qsizetype failedbefore = failedsteps.size();
     if (grub2) {
         pdesc1->setText(tr("Configuring grub2 on %1").arg(targetpartition));

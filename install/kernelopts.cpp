@@ -2,6 +2,7 @@
 #include "install/kernelopts.h"
 
 #include "app/drovalinte.h"
+#include "install/drives.h"
 #include "install/menureaders.h"
 
 #include <QFile>
@@ -150,6 +151,33 @@ QString rewritekerneloptions(const QString &line, const QString &rootidentifier,
     return options.trimmed();
 }
 
+namespace {
+
+void wantlabel(targetnaming &naming, const QString &label)
+{
+    naming.wantedlabel = label;
+    naming.volumelabel = label;
+    if (naming.rootidentifier.startsWith(QLatin1String("LABEL=")))
+        naming.rootidentifier = QStringLiteral("LABEL=") + label;
+}
+
+} // namespace
+
+QString adaptkerneloptions(const QString &line, targetnaming &naming)
+{
+    if (line.contains(QLatin1String("archisolabel=")) && unlabelled(naming.volumelabel)) {
+        naming.volumelabel = naming.devicelabel;
+        if (naming.usb && unlabelled(naming.volumelabel)) {
+            const QString label = archisolabelvalue(line);
+            if (!label.isEmpty())
+                wantlabel(naming, label);
+        }
+    }
+    if (wantslivelabel(line, naming.volumelabel, naming.rootidentifier))
+        wantlabel(naming, QStringLiteral("LIVE"));
+    return rewritekerneloptions(line, naming.rootidentifier, naming.volumelabel);
+}
+
 QString grublegacyoptions(const QStringList &lines,
                           const std::function<QString(const QString &)> &adapt)
 {
@@ -190,21 +218,19 @@ QString syslinuxoptions(const QStringList &lines,
 
 } // namespace bootcfg
 
-QString Drovalinte::adaptkerneloptions(QString kernelopts)
+QString Drovalinte::adaptkerneloptions(const QString &line)
 {
-    if (kernelopts.contains(QLatin1String("archisolabel="))
-        && (volumelabel.isEmpty() || volumelabel == QLatin1String("None"))) {
-        volumelabel = readdevlabel(imagepartition);
-        if (installtype == installkind::usb
-            && (volumelabel.isEmpty() || volumelabel == QLatin1String("None"))) {
-            const QString label = bootcfg::archisolabelvalue(kernelopts);
-            if (!label.isEmpty())
-                applydevlabel(imagepartition, label);
-        }
-    }
-    if (bootcfg::wantslivelabel(kernelopts, volumelabel, rootidentifier))
-        applydevlabel(imagepartition, QStringLiteral("LIVE"));
-    return bootcfg::rewritekerneloptions(kernelopts, rootidentifier, volumelabel);
+    bootcfg::targetnaming naming{installtype == installkind::usb, QString(), volumelabel, rootidentifier,
+                                 wantedlabel};
+    // The device is asked only when the line can take its label.
+    if (line.contains(QLatin1String("archisolabel="))
+        && (volumelabel.isEmpty() || volumelabel == drives::nolabel))
+        naming.devicelabel = readdevlabel(imagepartition);
+    const QString adapted = bootcfg::adaptkerneloptions(line, naming);
+    volumelabel = naming.volumelabel;
+    rootidentifier = naming.rootidentifier;
+    wantedlabel = naming.wantedlabel;
+    return adapted;
 }
 
 QString Drovalinte::grubkerneloptions(const QString &cfgpath)

@@ -4,8 +4,8 @@
 // An image's kernel command lines are written for booting from the disc:
 // they name the root by the disc's label, say the system runs from a CD, or
 // name the ISO 9660 file system.  The rewriting below makes them find the
-// install target instead.  The window's adaptkerneloptions reads and applies
-// the target's label around these rules.
+// install target instead.  It labels nothing: a label the options ask for is
+// handed back, and the boot-loader step, which owns the drive, applies it.
 #pragma once
 
 #include <QRegularExpression>
@@ -57,6 +57,27 @@ bool wantslivelabel(const QString &line, const QString &volumelabel,
 // the "archisolabel=" value; the result is trimmed.
 QString rewritekerneloptions(const QString &line, const QString &rootidentifier,
                              const QString &volumelabel);
+
+// What the rewriting knows of the install target, and the label it asks the
+// target to get.
+struct targetnaming
+{
+    bool usb = false;       // a USB drive, which an image's "archisolabel=" may label
+    QString devicelabel;    // the label the target's device has ("None": none)
+    QString volumelabel;    // the label as far as the run knows it: "" before
+                            // one was read, "None" when there is none
+    QString rootidentifier; // "UUID=..." or "LABEL=...", the target's name
+    QString wantedlabel;    // the label the options ask for, "" for none
+};
+
+// Adapts a kernel command line to the target.  The first line with
+// "archisolabel=" while no label is known takes the device's label; on a USB
+// drive without one, the line's own value becomes the wanted label.  A line
+// whose root option names a label while the target has none and is named by
+// label asks for the label "LIVE".  A wanted label counts at once: the
+// naming, and the line itself, read as they will once it is applied.  The
+// result is the line as rewritekerneloptions makes it with that naming.
+QString adaptkerneloptions(const QString &line, targetnaming &naming);
 
 // The adapted options of the first GRUB legacy "kernel" line that carries
 // options, or "".

@@ -189,13 +189,12 @@ bool Drovalinte::installtousb()
     }
     targetisext = isextdevice(targetpartition);
 
-    if (!pendingfatlabel.isEmpty()) {
-        bool mounted = true;
-        if (const QString failed = labelpendingfat(&mounted); !failed.isEmpty())
-            fail(failed);
-        if (!mounted)
-            return false;  // nothing more goes where the drive is not
-    }
+    // The label the image's options name the drive by.
+    bool mounted = true;
+    if (const QString failed = applywantedlabel(&mounted); !failed.isEmpty())
+        fail(failed);
+    if (!mounted)
+        return false;  // nothing more goes where the drive is not
 
     const QString installer = runbootloaderinstaller();
     const bool installed = installer.isEmpty() && hasbootloaderinstalled();

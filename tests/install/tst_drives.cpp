@@ -67,6 +67,7 @@ private slots:
     void emptydevicerunsnotool();
     void relabelling_data();
     void relabelling();
+    void failedlabelling();
     void mountpoints();
     void volidinplace();
     void wholediskofloop();
@@ -521,13 +522,32 @@ void tst_drives::relabelling()
     window.rootidentifier = identifier;
     const QString device = extdevice ? extpart : fatpart;
     qputenv("MTOOLS_SKIP_CHECK", "1");
-    window.applydevlabel(device, label);
+    bool mounted = false;
+    QCOMPARE(window.applydevlabel(device, label, &mounted), QString());
+    QVERIFY(mounted);
     QCOMPARE(window.volumelabel, label);
     QCOMPARE(window.rootidentifier, newidentifier);
     // Read back with the system's own blkid: a label that looks like an
     // option or holds a blank arrived as one argument.  FAT labels are
     // stored in upper case.
     QCOMPARE(readbacklabel(device), extdevice ? label : label.toUpper());
+}
+
+// A labelling tool that fails is a failed step, on ext as on FAT; the
+// naming follows the label all the same, as the options already do.
+void tst_drives::failedlabelling()
+{
+    for (const QString &device : {extpart, fatpart}) {
+        Drovalinte window;
+        fillwindowtools(window);
+        window.e2labeltool = QStringLiteral("/bin/false");
+        window.mlabeltool = QStringLiteral("/bin/false");
+        window.rootidentifier = QStringLiteral("LABEL=None");
+        QCOMPARE(window.applydevlabel(device, QStringLiteral("WANTED")),
+                 Drovalinte::tr("Labelling %1 as %2").arg(device, QStringLiteral("WANTED")));
+        QCOMPARE(window.rootidentifier, QStringLiteral("LABEL=WANTED"));
+        QVERIFY(readbacklabel(device) != QLatin1String("WANTED"));
+    }
 }
 
 void tst_drives::mountpoints()

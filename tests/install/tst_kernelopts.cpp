@@ -154,8 +154,81 @@ private slots:
         QCOMPARE(bootcfg::wantslivelabel(line, volumelabel, rootidentifier), wanted);
     }
 
-    // adaptkerneloptions on a real FAT file system standing in for the
-    // target partition: what it labels, and what the line becomes.
+    // The adaptation as a rule: what a line becomes, and what the naming of
+    // the target reads afterwards; nothing is labelled.
+    void adaptation_data()
+    {
+        QTest::addColumn<bool>("usb");
+        QTest::addColumn<QString>("devicelabel");
+        QTest::addColumn<QString>("volumelabel");
+        QTest::addColumn<QString>("rootidentifier");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("expected");
+        QTest::addColumn<QString>("volumeafter");
+        QTest::addColumn<QString>("identifierafter");
+        QTest::addColumn<QString>("wanted");
+        QTest::newRow("usb, unlabelled: wants the image's label")
+            << true << "None" << "" << "LABEL=None" << "archisobasedir=arch archisolabel=ARCH_2023 quiet"
+            << "archisobasedir=arch archisolabel=ARCH_2023 quiet" << "ARCH_2023" << "LABEL=ARCH_2023" << "ARCH_2023";
+        QTest::newRow("usb, unlabelled, last option, named by UUID")
+            << true << "None" << "" << "UUID=1234-ABCD" << "quiet archisolabel=ARCH_2023"
+            << "quiet archisolabel=ARCH_2023" << "ARCH_2023" << "UUID=1234-ABCD" << "ARCH_2023";
+        QTest::newRow("usb, labelled device: its label")
+            << true << "STICK" << "" << "LABEL=STICK" << "archisolabel=ARCH_2023"
+            << "archisolabel=STICK" << "STICK" << "LABEL=STICK" << "";
+        QTest::newRow("usb, empty value wants nothing")
+            << true << "None" << "" << "UUID=1" << "quiet archisolabel=" << "quiet archisolabel=None" << "None"
+            << "UUID=1" << "";
+        QTest::newRow("hard disk: never through archisolabel")
+            << false << "None" << "" << "UUID=1234-ABCD" << "archisolabel=ARCH_2023"
+            << "archisolabel=None" << "None" << "UUID=1234-ABCD" << "";
+        QTest::newRow("root by label, target unlabelled: LIVE")
+            << false << "None" << "" << "LABEL=None" << "root=CDLABEL=Fedora-38 quiet"
+            << "root=LABEL=LIVE quiet" << "LIVE" << "LABEL=LIVE" << "LIVE";
+        QTest::newRow("live root by label: LIVE in the live form")
+            << true << "None" << "None" << "LABEL=None" << "root=live:CDLABEL=F38 rd.live.image"
+            << "root=live:LABEL=LIVE rd.live.image" << "LIVE" << "LABEL=LIVE" << "LIVE";
+        QTest::newRow("archisolabel and a label root: the image's label only")
+            << true << "None" << "" << "LABEL=None" << "root=LABEL=X archisolabel=ARCH"
+            << "root=LABEL=ARCH archisolabel=ARCH" << "ARCH" << "LABEL=ARCH" << "ARCH";
+        QTest::newRow("known label: the device is not asked")
+            << true << "DEVICE" << "KNOWN" << "LABEL=KNOWN" << "archisolabel=ARCH"
+            << "archisolabel=KNOWN" << "KNOWN" << "LABEL=KNOWN" << "";
+        QTest::newRow("nothing handled") << true << "None" << "" << "LABEL=None" << " quiet splash "
+                                         << "quiet splash" << "" << "LABEL=None" << "";
+    }
+    void adaptation()
+    {
+        QFETCH(bool, usb);
+        QFETCH(QString, devicelabel);
+        QFETCH(QString, volumelabel);
+        QFETCH(QString, rootidentifier);
+        QFETCH(QString, line);
+        QFETCH(QString, expected);
+        QFETCH(QString, volumeafter);
+        QFETCH(QString, identifierafter);
+        QFETCH(QString, wanted);
+        bootcfg::targetnaming naming{usb, devicelabel, volumelabel, rootidentifier, QString()};
+        QCOMPARE(bootcfg::adaptkerneloptions(line, naming), expected);
+        QCOMPARE(naming.volumelabel, volumeafter);
+        QCOMPARE(naming.rootidentifier, identifierafter);
+        QCOMPARE(naming.wantedlabel, wanted);
+        QCOMPARE(naming.devicelabel, devicelabel);
+        // Once a label is known, later lines get it and want nothing more.
+        bootcfg::targetnaming later = naming;
+        later.devicelabel = QStringLiteral("CHANGED");
+        const QString again = bootcfg::adaptkerneloptions(QStringLiteral("archisolabel=OTHER"), later);
+        if (!volumeafter.isEmpty() && volumeafter != QLatin1String("None")) {
+            QCOMPARE(again, QStringLiteral("archisolabel=") + volumeafter);
+            QCOMPARE(later.volumelabel, naming.volumelabel);
+            QCOMPARE(later.rootidentifier, naming.rootidentifier);
+            QCOMPARE(later.wantedlabel, naming.wantedlabel);
+        }
+    }
+
+    // The window on a real FAT file system standing in for the target
+    // partition: reading the options labels nothing; the boot-loader step's
+    // label applies what they asked for.
     void labelsthetarget_data()
     {
         QTest::addColumn<QString>("disklabel");    // label the target has
@@ -200,8 +273,19 @@ private slots:
         window.imagepartition = device;
         window.rootidentifier = rootidentifier;
         QCOMPARE(window.adaptkerneloptions(line), expected);
+        QCOMPARE(window.rootidentifier, identifierafter);
+        QCOMPARE(labelof(device), disklabel);
+        bool mounted = false;
+        QCOMPARE(window.applywantedlabel(&mounted), QString());
+        QVERIFY(mounted);
         QCOMPARE(labelof(device), labelafter);
         QCOMPARE(window.rootidentifier, identifierafter);
+        QCOMPARE(window.wantedlabel, QString());
+        // Applied once: a second boot-loader step has nothing to do.
+        QVERIFY(testsupport::run(QStringLiteral("mlabel"), {QStringLiteral("-i"), device, QStringLiteral("::AFTER")})
+                    == 0);
+        QCOMPARE(window.applywantedlabel(&mounted), QString());
+        QCOMPARE(labelof(device), QStringLiteral("AFTER"));
     }
 
     // Once a label is known, later lines get it without reading or labelling.
@@ -216,6 +300,7 @@ private slots:
         QCOMPARE(testsupport::run(QStringLiteral("mlabel"), {QStringLiteral("-i"), device, QStringLiteral("::OTHER")}), 0);
         QCOMPARE(window.adaptkerneloptions(QStringLiteral("archisolabel=SECOND")), QStringLiteral("archisolabel=FIRST"));
         QCOMPARE(labelof(device), QStringLiteral("OTHER"));
+        QCOMPARE(window.wantedlabel, QStringLiteral("FIRST"));
         // A hard-disk run that found no label reads it again next time.
         Drovalinte harddisk;
         prepare(harddisk, work.path());
@@ -224,6 +309,7 @@ private slots:
         QCOMPARE(harddisk.adaptkerneloptions(QStringLiteral("archisolabel=X")), QStringLiteral("archisolabel=None"));
         QCOMPARE(testsupport::run(QStringLiteral("mlabel"), {QStringLiteral("-i"), harddisk.imagepartition, QStringLiteral("::LATER")}), 0);
         QCOMPARE(harddisk.adaptkerneloptions(QStringLiteral("archisolabel=X")), QStringLiteral("archisolabel=LATER"));
+        QCOMPARE(harddisk.wantedlabel, QString());
     }
 
     void grublegacy_data()
