@@ -16,6 +16,7 @@
 
 #include "ui_drovalinte.h"
 #include "app/external.h"
+#include "app/options.h"
 #include "install/archive.h"
 #include "install/cfgscan.h"
 #include "install/menureaders.h"
@@ -26,9 +27,6 @@ struct mirrorquery;
 struct recipeplan;
 struct recipewords;
 } // namespace recipes
-
-// The key=value pairs of the command line, in command-line order.
-using OptionPairs = QList<QPair<QString, QString>>;
 
 // Where an install goes.  Each item of the form's type box holds one as its
 // data (as an int); the item texts are only what the box shows.  none: the
@@ -118,9 +116,7 @@ public:
     QStringList extratitles;
     QStringList extraparams;
     QMap<QString, QString> grubvars;
-    QString fdisktool;
     QString sfdisktool;
-    QString dftool;
     QString blkidtool;
     QString volidtool;
     QString syslinuxtool;
@@ -136,13 +132,11 @@ public:
     // Each group is owned by its file; add a declaration to your own group.
 
     // app/options.cpp: window preparation, tool look-up, command-line keys
-    bool preparemainform(OptionPairs optionpairs);
+    // Answers true when the pairs ask for an unattended install.
+    bool preparemainform(const OptionPairs &optionpairs);
     void resetrunflags();
     void lookuptools();
     QString requirecommand(const QString &program, const QString &mode, const QString &package);
-    // Applies one command-line pair; answers true when it asked for an
-    // unattended install, which ends the option handling.
-    bool applyoption(const QString &key, const QString &value, bool &hidecustom);
     void choosediskimage(const QString &imagetype, const QString &path);
     void hidedistrosource();
     void hidecustomsource();

@@ -92,8 +92,8 @@ const QList<Tool> &tooltable()
     const char *either = QT_TRANSLATE_NOOP("Drovalinte", "either");
     const char *persistence = QT_TRANSLATE_NOOP("Drovalinte", "LiveUSB persistence");
     static const QList<Tool> table = {
-        {"fdisk", "/sbin/fdisk", Tool::Tested, either, true, "util-linux", &Drovalinte::fdisktool},
-        {"df", "/bin/df", Tool::Tested, either, true, "util-linux", &Drovalinte::dftool},
+        {"fdisk", "/sbin/fdisk", Tool::Tested, either, true, "util-linux", nullptr},
+        {"df", "/bin/df", Tool::Tested, either, true, "util-linux", nullptr},
         {"sfdisk", "/sbin/sfdisk", Tool::Tested, either, true, silentpackage, &Drovalinte::sfdisktool},
         {"vol_id", "/lib/udev/vol_id", Tool::Tested, either, true, silentpackage, &Drovalinte::volidtool},
         {"blkid", "/sbin/blkid", Tool::UntestedWithVolid, either, true, "e2fsprogs", &Drovalinte::blkidtool},
@@ -109,7 +109,150 @@ const QList<Tool> &tooltable()
 
 } // namespace options
 
-bool Drovalinte::preparemainform(OptionPairs optionpairs)
+namespace {
+
+// What handling the pairs carries from one pair to the next.
+struct optionrun
+{
+    bool hidecustom = true;  // hide the kernel-and-initrd source at the end
+    bool unattended = false; // an "autoinstall" switch ended the handling
+};
+
+using optionhandler = void (*)(Drovalinte &window, const QString &value, optionrun &run);
+
+struct optionrow
+{
+    options::Key key;
+    optionhandler apply;
+};
+
+void selectmethod(Drovalinte &w, const QString &value, optionrun &)
+{
+    switch (options::methodof(value)) {
+    case options::Method::Distribution: w.radioDistro->setChecked(true); break;
+    case options::Method::DiskImage: w.radioFloppy->setChecked(true); break;
+    case options::Method::Custom: w.radioManual->setChecked(true); break;
+    case options::Method::None: break;
+    }
+}
+
+void selectdistribution(Drovalinte &w, const QString &value, optionrun &)
+{
+    const int index = w.distroselect->findText(value, Qt::MatchFixedString);
+    if (index != -1)
+        w.distroselect->setCurrentIndex(index);
+}
+
+void selectversion(Drovalinte &w, const QString &value, optionrun &)
+{
+    const QStringList itemdata = w.distroselect->itemData(w.distroselect->currentIndex(), Qt::UserRole).toStringList();
+    const int position = options::versionposition(itemdata, value);
+    // Item position - 2 of the built-in catalogue; a custom build's list
+    // leaves its placeholders out, so the item is looked up by its text.
+    const int index = position == -1 ? -1 : w.dverselect->findText(itemdata.at(position));
+    if (index != -1)
+        w.dverselect->setCurrentIndex(index);
+}
+
+void selectdrive(Drovalinte &w, const QString &value, optionrun &)
+{
+    int index = w.driveselect->findText(value, Qt::MatchFixedString);
+    if (index == -1) {
+        w.driveselect->addItem(value);
+        index = w.driveselect->count() - 1;
+    }
+    w.driveselect->setCurrentIndex(index);
+}
+
+void setpersistence(Drovalinte &w, const QString &value, optionrun &)
+{
+    bool isnumber = false;
+    const int megabytes = value.toInt(&isnumber, 10);
+    if (isnumber)
+        w.persistencevalue->setValue(megabytes);
+}
+
+void printlisting(Drovalinte &w, const QString &value, optionrun &)
+{
+    switch (options::listingof(value)) {
+    // Item 0 of the built-in list is the welcome item; a custom build has none.
+    case options::Listing::Distros:
+        w.printlistandexit(w.distroselect, customcatalogue::iscustombuild() ? 0 : 1);
+    case options::Listing::Versions:
+        w.printlistandexit(w.dverselect, 0);
+    case options::Listing::None:
+        break;
+    }
+}
+
+// One handler for each key word, in the order the key words are tried.
+constexpr optionrow optiontable[] = {
+    {options::Key::Method, selectmethod},
+    {options::Key::Distribution, selectdistribution},
+    {options::Key::Version, selectversion},
+    {options::Key::Isofile,
+     [](Drovalinte &w, const QString &value, optionrun &) { w.choosediskimage(Drovalinte::tr("ISO"), value); }},
+    {options::Key::Imgfile,
+     [](Drovalinte &w, const QString &value, optionrun &) { w.choosediskimage(Drovalinte::tr("Floppy"), value); }},
+    {options::Key::Kernelfile, [](Drovalinte &w, const QString &value, optionrun &) { w.KernelPath->setText(value); }},
+    {options::Key::Initrdfile, [](Drovalinte &w, const QString &value, optionrun &) { w.InitrdPath->setText(value); }},
+    {options::Key::Cfgfile,
+     [](Drovalinte &w, const QString &value, optionrun &) { w.OptionEnter->setText(w.cfgfilekerneloptions(value)); }},
+    {options::Key::Kernelopts, [](Drovalinte &w, const QString &value, optionrun &) { w.OptionEnter->setText(value); }},
+    {options::Key::Installtype,
+     [](Drovalinte &w, const QString &value, optionrun &) {
+         w.selectinstallkind(options::asksharddisk(value) ? installkind::harddisk : installkind::usb);
+     }},
+    {options::Key::Targetdrive, selectdrive},
+    {options::Key::Showcustom,
+     [](Drovalinte &, const QString &value, optionrun &run) {
+         if (options::switchon(value))
+             run.hidecustom = false;
+     }},
+    {options::Key::Nodistro,
+     [](Drovalinte &w, const QString &value, optionrun &) {
+         if (options::switchon(value))
+             w.hidedistrosource();
+     }},
+    {options::Key::Message, [](Drovalinte &w, const QString &value, optionrun &) { w.intromessage->setText(value); }},
+    {options::Key::Persistentspace, setpersistence},
+    {options::Key::Testingdownload,
+     [](Drovalinte &w, const QString &value, optionrun &) {
+         if (options::switchon(value))
+             w.testingdownload = w.quitwhendone = true;
+     }},
+    {options::Key::Exitoncompletion,
+     [](Drovalinte &w, const QString &value, optionrun &) {
+         if (options::switchon(value))
+             w.quitwhendone = true;
+     }},
+    {options::Key::Skipextraction,
+     [](Drovalinte &w, const QString &value, optionrun &) {
+         if (options::switchon(value))
+             w.skipextraction = true;
+     }},
+    {options::Key::Autoinstall,
+     [](Drovalinte &w, const QString &value, optionrun &run) {
+         if (options::switchon(value))
+             run.unattended = w.quitwhendone = w.overwriteeverything = true;
+     }},
+    {options::Key::Action, printlisting},
+};
+
+constexpr bool inkeyorder()
+{
+    int position = 0;
+    for (const optionrow &row : optiontable) {
+        if (int(row.key) != position++)
+            return false;
+    }
+    return position == options::keycount;
+}
+static_assert(inkeyorder(), "one handler for each key word, in key order");
+
+} // namespace
+
+bool Drovalinte::preparemainform(const OptionPairs &optionpairs)
 {
     resetrunflags();
     secondlayer->setEnabled(false);
@@ -129,12 +272,16 @@ bool Drovalinte::preparemainform(OptionPairs optionpairs)
     tempdir = privatetempdir();
     selectinstallkind(installkind::usb);
 
-    bool hidecustom = true;
+    optionrun run;
     for (const auto &pair : optionpairs) {
-        if (applyoption(pair.first, pair.second, hidecustom))
-            return true;
+        const options::Key key = options::keyof(pair.first);
+        if (key == options::Key::None)
+            continue;
+        optiontable[int(key)].apply(*this, pair.second, run);
+        if (run.unattended)
+            return true; // later pairs are not handled, and nothing is hidden
     }
-    if (hidecustom)
+    if (run.hidecustom)
         hidecustomsource();
     return false;
 }
@@ -162,7 +309,8 @@ void Drovalinte::lookuptools()
             const QString mode = tool.translatemode ? tr(tool.mode) : QString::fromLatin1(tool.mode);
             path = requirecommand(QString::fromLatin1(tool.program), mode, QString::fromLatin1(tool.package));
         }
-        this->*tool.member = path;
+        if (tool.member)
+            this->*tool.member = path;
     }
 }
 
@@ -182,116 +330,6 @@ QString Drovalinte::requirecommand(const QString &program, const QString &mode, 
     if (prompts::unattended())
         stoprun(1);
     return program;
-}
-
-bool Drovalinte::applyoption(const QString &key, const QString &value, bool &hidecustom)
-{
-    using options::Key;
-    switch (options::keyof(key)) {
-    case Key::None:
-        break;
-    case Key::Method:
-        switch (options::methodof(value)) {
-        case options::Method::Distribution: radioDistro->setChecked(true); break;
-        case options::Method::DiskImage: radioFloppy->setChecked(true); break;
-        case options::Method::Custom: radioManual->setChecked(true); break;
-        case options::Method::None: break;
-        }
-        break;
-    case Key::Distribution: {
-        const int index = distroselect->findText(value, Qt::MatchFixedString);
-        if (index != -1)
-            distroselect->setCurrentIndex(index);
-        break;
-    }
-    case Key::Version: {
-        const QStringList itemdata = distroselect->itemData(distroselect->currentIndex(), Qt::UserRole).toStringList();
-        const int position = options::versionposition(itemdata, value);
-        // Item position - 2 of the built-in catalogue; a custom build's list
-        // leaves its placeholders out, so the item is looked up by its text.
-        const int index = position == -1 ? -1 : dverselect->findText(itemdata.at(position));
-        if (index != -1)
-            dverselect->setCurrentIndex(index);
-        break;
-    }
-    case Key::Isofile:
-        choosediskimage(tr("ISO"), value);
-        break;
-    case Key::Imgfile:
-        choosediskimage(tr("Floppy"), value);
-        break;
-    case Key::Kernelfile:
-        KernelPath->setText(value);
-        break;
-    case Key::Initrdfile:
-        InitrdPath->setText(value);
-        break;
-    case Key::Cfgfile:
-        OptionEnter->setText(cfgfilekerneloptions(value));
-        break;
-    case Key::Kernelopts:
-        OptionEnter->setText(value);
-        break;
-    case Key::Installtype:
-        selectinstallkind(options::asksharddisk(value) ? installkind::harddisk : installkind::usb);
-        break;
-    case Key::Targetdrive: {
-        int index = driveselect->findText(value, Qt::MatchFixedString);
-        if (index == -1) {
-            driveselect->addItem(value);
-            index = driveselect->count() - 1;
-        }
-        driveselect->setCurrentIndex(index);
-        break;
-    }
-    case Key::Showcustom:
-        if (options::switchon(value))
-            hidecustom = false;
-        break;
-    case Key::Nodistro:
-        if (options::switchon(value))
-            hidedistrosource();
-        break;
-    case Key::Message:
-        intromessage->setText(value);
-        break;
-    case Key::Persistentspace: {
-        bool isnumber = false;
-        const int megabytes = value.toInt(&isnumber, 10);
-        if (isnumber)
-            persistencevalue->setValue(megabytes);
-        break;
-    }
-    case Key::Testingdownload:
-        if (options::switchon(value))
-            testingdownload = quitwhendone = true;
-        break;
-    case Key::Exitoncompletion:
-        if (options::switchon(value))
-            quitwhendone = true;
-        break;
-    case Key::Skipextraction:
-        if (options::switchon(value))
-            skipextraction = true;
-        break;
-    case Key::Autoinstall:
-        if (options::switchon(value)) {
-            quitwhendone = overwriteeverything = true;
-            return true;
-        }
-        break;
-    case Key::Action:
-        switch (options::listingof(value)) {
-        // Item 0 of the built-in list is the welcome item; a custom build has none.
-        case options::Listing::Distros:
-            printlistandexit(distroselect, customcatalogue::iscustombuild() ? 0 : 1);
-            break;
-        case options::Listing::Versions: printlistandexit(dverselect, 0); break;
-        case options::Listing::None: break;
-        }
-        break;
-    }
-    return false;
 }
 
 installkind Drovalinte::selectedinstallkind() const
@@ -319,6 +357,7 @@ void Drovalinte::choosediskimage(const QString &imagetype, const QString &path)
     radioFloppy->setChecked(true);
 }
 
+// The form's layout gives the welcome message the room the hidden row leaves.
 void Drovalinte::hidedistrosource()
 {
     for (QWidget *widget : {static_cast<QWidget *>(radioDistro), static_cast<QWidget *>(distroselect),
@@ -326,8 +365,6 @@ void Drovalinte::hidedistrosource()
         widget->setEnabled(false);
         widget->hide();
     }
-    const QRect area = intromessage->geometry();
-    intromessage->setGeometry(area.x(), area.y() - 20, area.width(), area.height() + 20);
 }
 
 void Drovalinte::hidecustomsource()
@@ -345,6 +382,6 @@ void Drovalinte::hidecustomsource()
 void Drovalinte::printlistandexit(QComboBox *box, int first)
 {
     for (int i = first; i < box->count(); ++i)
-        std::puts(box->itemText(i).toLatin1().constData());
+        std::puts(box->itemText(i).toUtf8().constData());
     runend::endprocess(nullptr, 0);
 }

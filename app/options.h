@@ -5,10 +5,14 @@
 #pragma once
 
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
-#include "app/drovalinte.h"
+class Drovalinte;
+
+// The key=value pairs of the command line, in command-line order.
+using OptionPairs = QList<QPair<QString, QString>>;
 
 namespace options {
 
@@ -36,6 +40,7 @@ enum class Key {
     Autoinstall,
     Action,
 };
+inline constexpr int keycount = int(Key::Action) + 1;
 
 // The key word texts, in the order of Key.
 const QStringList &keywords();
@@ -82,6 +87,8 @@ struct Tool
     const char *mode;      // install mode named in the warning
     bool translatemode;
     const char *package;   // package named in the warning; "silent": no warning
+    // Where the path found goes; null for a tool that is only looked for, so
+    // that a missing one is named at start-up.
     QString Drovalinte::*member;
 };
 

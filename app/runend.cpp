@@ -1,7 +1,5 @@
 #include "app/runend.h"
 
-#include <QCoreApplication>
-
 #include <cstdio>
 #include <cstdlib>
 
@@ -18,7 +16,6 @@ void endprocess(const char *statusline, int exitstatus)
     }
     std::fflush(stdout);
     std::fflush(stderr);
-    QCoreApplication::exit(exitstatus);
     std::exit(exitstatus);
 }
 

@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QTranslator>
 
+#include "app/drovalinte.h"
 #include "app/external.h"
 #include "app/options.h"
 #include "app/prompts.h"

@@ -4,7 +4,7 @@
 // so the tests can call them one by one.
 #pragma once
 
-#include "app/drovalinte.h"
+#include "app/options.h"
 
 #include <QObject>
 #include <QString>

@@ -111,30 +111,25 @@ private slots:
         originalpath = qgetenv("PATH");
     }
 
-    // Runs first, before anything is hidden.
+    // Runs first, before anything is hidden: a tool at its standard path
+    // is taken from there without a warning (7z, which has none, through
+    // the search path).
     void standardPathsWhenPresent()
     {
-        for (const char *path : {"/sbin/fdisk", "/bin/df", "/sbin/sfdisk", "/sbin/blkid", "/sbin/mke2fs",
-                                 "/sbin/e2label", "/usr/bin/mlabel"}) {
-            if (!QFile::exists(path))
-                QSKIP(qPrintable(QString("%1 is not installed here").arg(path)));
-        }
         Drovalinte window;
         const Lookup seen = lookup(window);
+        for (const options::Tool &tool : options::tooltable()) {
+            if (!tool.member)
+                continue;
+            const QString path = window.*tool.member;
+            const QString standard = QString::fromLatin1(tool.standardpath);
+            if (tool.standard == options::Tool::Fixed
+                || (tool.standard == options::Tool::Tested && QFile::exists(standard)))
+                QCOMPARE(path, standard);
+            else if (tool.standard == options::Tool::None)
+                QCOMPARE(path, QStandardPaths::findExecutable(QString::fromLatin1(tool.program)));
+        }
         QCOMPARE(seen.titles, QStringList{});
-        QCOMPARE(window.fdisktool, QString("/sbin/fdisk"));
-        QCOMPARE(window.dftool, QString("/bin/df"));
-        QCOMPARE(window.sfdisktool, QString("/sbin/sfdisk"));
-        QCOMPARE(window.blkidtool, QString("/sbin/blkid"));
-        QCOMPARE(window.mke2fstool, QString("/sbin/mke2fs"));
-        QCOMPARE(window.e2labeltool, QString("/sbin/e2label"));
-        QCOMPARE(window.mlabeltool, QString("/usr/bin/mlabel"));
-        QCOMPARE(window.syslinuxtool, QString("/usr/bin/vlnsylnx"));
-        QCOMPARE(window.extlinuxtool, QString("/usr/bin/vlnexlnx"));
-        // 7z has no standard path: it is always looked up.
-        QCOMPARE(window.archivertool, QStandardPaths::findExecutable("7z"));
-        QCOMPARE(window.volidtool, QFile::exists("/lib/udev/vol_id") ? QString("/lib/udev/vol_id")
-                                                                     : QStandardPaths::findExecutable("vol_id"));
     }
 
     void everythingMissing()
@@ -155,8 +150,6 @@ private slots:
                                  warning("7z", "either", "p7zip-full"),
                              }));
         // A missing tool is named bare; sfdisk and vol_id stay empty, quietly.
-        QCOMPARE(window.fdisktool, QString("fdisk"));
-        QCOMPARE(window.dftool, QString("df"));
         QCOMPARE(window.sfdisktool, QString());
         QCOMPARE(window.volidtool, QString());
         QCOMPARE(window.blkidtool, QString("blkid"));
@@ -164,8 +157,6 @@ private slots:
         QCOMPARE(window.e2labeltool, QString("e2label"));
         QCOMPARE(window.mlabeltool, QString("mlabel"));
         QCOMPARE(window.archivertool, QString("7z"));
-        QCOMPARE(window.syslinuxtool, QString("/usr/bin/vlnsylnx"));
-        QCOMPARE(window.extlinuxtool, QString("/usr/bin/vlnexlnx"));
     }
 
     void foundThroughTheSearchPath()
@@ -183,7 +174,6 @@ private slots:
         // nothing warns about blkid.
         QCOMPARE(seen.titles, (QStringList{"df not found", "mke2fs not found", "e2label not found",
                                            "mlabel not found"}));
-        QCOMPARE(window.fdisktool, searchdir + "/fdisk");
         QCOMPARE(window.sfdisktool, searchdir + "/sfdisk");
         QCOMPARE(window.volidtool, searchdir + "/vol_id");
         QCOMPARE(window.blkidtool, QString("/sbin/blkid"));
