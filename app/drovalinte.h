@@ -22,6 +22,13 @@
 #include "install/menureaders.h"
 #include "install/placement.h"
 
+class QIODevice;
+
+namespace download {
+class curltransfer;
+struct fetchaddress;
+} // namespace download
+
 namespace recipes {
 struct mirrorquery;
 struct recipeplan;
@@ -406,6 +413,13 @@ public:
     // (the transfer rules and the request header are in download/fetch.h)
     // followed counts the redirects and refreshes taken so far in one chain.
     void fetchtofile(const QString &url, const QString &target, int minbytes, int followed = 0);
+    void showfetchlines(const QString &url, const QString &target);
+    // Runs a transfer to its end behind a local event loop; the body goes to
+    // sink, or stays in the transfer when sink is null.
+    void runtransfer(download::curltransfer &transfer, const download::fetchaddress &address, QIODevice *sink);
+    // Clears the page after a download that arrived; a test download ends
+    // the run here.
+    void endfetch();
     QString fetchpagetext(const QString &url, int followed = 0);
     void showdownloadfailure(const QString &url);
 

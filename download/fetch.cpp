@@ -143,6 +143,34 @@ QString refreshtarget(const QByteArray &content)
     return {};
 }
 
+fetchverdict judgedownload(curltransfer::kind how, long status, const headerfields &fields, bool completed,
+                           qint64 size, const QByteArray &smallcontent, qint64 minbytes)
+{
+    using outcome = fetchverdict::outcome;
+    const bool http = how != curltransfer::kind::ftp;
+    if (http) {
+        if (const auto location = redirecttarget(status, fields))
+            return {outcome::follow, *location};
+    }
+    // A broken or truncated transfer, or an error answer, is no download
+    // whatever its size.
+    if (!completed || (http && status >= 400))
+        return {outcome::fail, {}};
+    if (size <= refreshscanlimit) {
+        const QString refresh = refreshtarget(smallcontent);
+        if (!refresh.isEmpty())
+            return {outcome::follow, refresh};
+    }
+    if (size < minbytes)
+        return {outcome::fail, {}};
+    return {outcome::keep, {}};
+}
+
+QString stagingdir(bool usb, const QString &tempdir, const QString &target)
+{
+    return usb ? tempdir : QFileInfo(target).absolutePath() + QLatin1Char('/');
+}
+
 } // namespace download
 
 namespace {
@@ -169,17 +197,57 @@ bool movetotarget(const QString &from, const QString &target)
     return true;
 }
 
+// The file's bytes when it is small enough to be a refresh page.
+QByteArray smallcontent(QFile &file)
+{
+    if (file.size() > download::refreshscanlimit || !file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray content = file.readAll();
+    file.close();
+    return content;
+}
+
 } // namespace
 
 void Drovalinte::fetchtofile(const QString &url, const QString &target, int minbytes, int followed)
 {
-    using download::curltransfer;
+    using download::fetchverdict;
     if (url.isEmpty() || followed > download::maxfollowed) {
         showdownloadfailure(url);
         return;
     }
+    showfetchlines(url, target);
+    // Either way a file already at target stays until the new one has
+    // arrived whole.
+    QFile file(uniquetempname(download::stagingdir(installtype == installkind::usb, tempdir, target),
+                              QStringLiteral("tmp")));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
+        showdownloadfailure(url);
+        return;
+    }
     const download::fetchaddress address = download::fetchaddressof(url, false);
+    download::curltransfer transfer;
+    connect(&transfer, &download::curltransfer::dataReadProgress, this, &Drovalinte::dlprogressupdate);
+    connect(&transfer, &download::curltransfer::dataTransferProgress, this, &Drovalinte::dlprogressupdate64);
+    runtransfer(transfer, address, &file);
+    file.close();
 
+    const fetchverdict verdict = download::judgedownload(address.how, transfer.statuscode(), transfer.fields(),
+                                                         transfer.completed(), file.size(), smallcontent(file),
+                                                         minbytes);
+    if (verdict.what == fetchverdict::outcome::keep && movetotarget(file.fileName(), target)) {
+        endfetch();
+        return;
+    }
+    deletefileobj(file);
+    if (verdict.what == fetchverdict::outcome::follow)
+        fetchtofile(verdict.next, target, minbytes, followed + 1);
+    else
+        showdownloadfailure(url);
+}
+
+void Drovalinte::showfetchlines(const QString &url, const QString &target)
+{
     pdesc5->clear();
     pdesc4->setText(tr("Downloading files, please wait..."));
     // The address may hold a listed name of a mirror: it is shown, and
@@ -187,87 +255,39 @@ void Drovalinte::fetchtofile(const QString &url, const QString &target, int minb
     pdesc3->setText(tr("<b>Source:</b> <a href=\"%1\">%1</a>").arg(url.toHtmlEscaped()));
     pdesc2->setText(tr("<b>Destination:</b> %1").arg(target));
     pdesc1->setText(tr("<b>Downloaded:</b> 0 bytes"));
+}
 
-    // A USB install writes to the temporary directory first, so nothing is
-    // written on the drive until the transfer has ended; a hard-disk install
-    // writes beside the target.  Either way a file already at target stays
-    // until the new one has arrived whole.
-    const bool usb = installtype == installkind::usb;
-    const QString tempdirectory = usb ? tempdir : QFileInfo(target).absolutePath() + QLatin1Char('/');
-    QFile file(uniquetempname(tempdirectory, QStringLiteral("tmp")));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered)) {
-        showdownloadfailure(url);
-        return;
-    }
-
-    curltransfer transfer;
+void Drovalinte::runtransfer(download::curltransfer &transfer, const download::fetchaddress &address,
+                             QIODevice *sink)
+{
     QEventLoop loop;
-    connect(&transfer, &curltransfer::done, &loop, &QEventLoop::quit);
-    connect(&transfer, &curltransfer::dataReadProgress, this, &Drovalinte::dlprogressupdate);
-    connect(&transfer, &curltransfer::dataTransferProgress, this, &Drovalinte::dlprogressupdate64);
-    if (address.how == curltransfer::kind::ftp) {
-        transfer.retrieve(address.host, download::curlftppath(address.requestpath), &file);
+    connect(&transfer, &download::curltransfer::done, &loop, &QEventLoop::quit);
+    if (address.how == download::curltransfer::kind::ftp) {
+        transfer.retrieve(address.host, download::curlftppath(address.requestpath), sink);
     } else {
         const vlngetrequestheader header(address.host, address.requestpath);
-        transfer.get(address.how, address.host, header.path(), header.fieldlines(), &file);
+        transfer.get(address.how, address.host, header.path(), header.fieldlines(), sink);
     }
     if (!transfer.isfinished())
         loop.exec();
-    file.close();
+}
 
-    if (address.how != curltransfer::kind::ftp) {
-        if (const auto location = download::redirecttarget(transfer.statuscode(), transfer.fields())) {
-            deletefileobj(file);
-            fetchtofile(*location, target, minbytes, followed + 1);
-            return;
-        }
-    }
-    // A broken or truncated transfer, or an error answer, is no download
-    // whatever its size.
-    const bool httperror = address.how != curltransfer::kind::ftp && transfer.statuscode() >= 400;
-    if (!transfer.completed() || httperror) {
-        deletefileobj(file);
-        showdownloadfailure(url);
-        return;
-    }
-    if (file.size() <= download::refreshscanlimit && file.open(QIODevice::ReadOnly)) {
-        const QString refresh = download::refreshtarget(file.readAll());
-        file.close();
-        if (!refresh.isEmpty()) {
-            deletefileobj(file);
-            fetchtofile(refresh, target, minbytes, followed + 1);
-            return;
-        }
-    }
-    if (file.size() < qint64(minbytes) || !movetotarget(file.fileName(), target)) {
-        deletefileobj(file);
-        showdownloadfailure(url);
-        return;
-    }
-
-    pdesc4->clear();
-    pdesc3->clear();
-    pdesc2->clear();
-    pdesc1->clear();
+void Drovalinte::endfetch()
+{
+    for (QLabel *line : {pdesc4, pdesc3, pdesc2, pdesc1})
+        line->clear();
     tprogress->setValue(0);
-    if (testingdownload) {
+    // A run that only tests the download ends with it.
+    if (testingdownload)
         runend::endprocess(runend::downloadcomplete, 0);
-    }
 }
 
 QString Drovalinte::fetchpagetext(const QString &url, int followed)
 {
-    using download::curltransfer;
     if (followed > download::maxfollowed)
         return {};
-    const download::fetchaddress address = download::fetchaddressof(url, true);
-    curltransfer transfer;
-    QEventLoop loop;
-    connect(&transfer, &curltransfer::done, &loop, &QEventLoop::quit);
-    const vlngetrequestheader header(address.host, address.requestpath);
-    transfer.get(address.how, address.host, header.path(), header.fieldlines(), nullptr);
-    if (!transfer.isfinished())
-        loop.exec();
+    download::curltransfer transfer;
+    runtransfer(transfer, download::fetchaddressof(url, true), nullptr);
     if (const auto location = download::redirecttarget(transfer.statuscode(), transfer.fields()))
         return fetchpagetext(*location, followed + 1);
     if (!transfer.completed() || transfer.statuscode() >= 400)

@@ -71,4 +71,26 @@ std::optional<QString> redirecttarget(long status, const headerfields &fields);
 // same kind.  Empty when there is none.
 QString refreshtarget(const QByteArray &content);
 
+// What the end of one transfer of a download means.
+struct fetchverdict
+{
+    enum class outcome { keep, follow, fail };
+    outcome what = outcome::fail;
+    QString next; // follow: the address to fetch instead
+};
+
+// How a finished transfer of a download is judged, in this order: an HTTP
+// 3xx answer with a "Location" is followed; a transfer that broke off or
+// fell short, or an HTTP error answer (400 and up), fails whatever it
+// brought; a file of at most refreshscanlimit bytes that holds an HTML
+// refresh is followed (smallcontent: the file's bytes when it is that
+// small); a file below minbytes fails; anything else is kept.
+fetchverdict judgedownload(curltransfer::kind how, long status, const headerfields &fields, bool completed,
+                           qint64 size, const QByteArray &smallcontent, qint64 minbytes);
+
+// The directory a download is written into while it arrives: a USB install
+// stages it in the run's temporary directory, so that nothing reaches the
+// drive before the transfer has ended; a hard-disk install beside target.
+QString stagingdir(bool usb, const QString &tempdir, const QString &target);
+
 } // namespace download

@@ -54,6 +54,9 @@ private slots:
     void statedLength();
     void refreshTarget_data();
     void refreshTarget();
+    void downloadVerdict_data();
+    void downloadVerdict();
+    void stagingDirectory();
     void listLine_data();
     void listLine();
     void listStore_data();
@@ -238,6 +241,68 @@ void tst_fetchrules::refreshTarget()
     QFETCH(QByteArray, content);
     QFETCH(QString, target);
     QCOMPARE(download::refreshtarget(content), target);
+}
+
+void tst_fetchrules::downloadVerdict_data()
+{
+    using fields = download::headerfields;
+    QTest::addColumn<curltransfer::kind>("how");
+    QTest::addColumn<long>("status");
+    QTest::addColumn<download::headerfields>("headers");
+    QTest::addColumn<bool>("completed");
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("verdict"); // keep, fail, or the address followed
+    const fields location{{"Location", "http://b.example/x"}};
+    const QByteArray refresh = "<meta http-equiv=\"refresh\" content=\"0;url=http://r.example/f.iso\">";
+    const auto http = curltransfer::kind::http;
+    const auto ftp = curltransfer::kind::ftp;
+    QTest::newRow("whole file") << http << 200L << fields{} << true << qint64(600000) << QByteArray() << "keep";
+    QTest::newRow("exactly the minimum") << http << 200L << fields{} << true << qint64(524288) << QByteArray() << "keep";
+    QTest::newRow("below the minimum") << http << 200L << fields{} << true << qint64(524287) << QByteArray() << "fail";
+    QTest::newRow("redirect") << http << 302L << location << true << qint64(0) << QByteArray() << "http://b.example/x";
+    QTest::newRow("redirect of a broken transfer") << curltransfer::kind::https << 301L << location << false
+                                                   << qint64(0) << QByteArray() << "http://b.example/x";
+    QTest::newRow("3xx without Location") << http << 302L << fields{} << true << qint64(600000) << QByteArray() << "keep";
+    QTest::newRow("broken off") << http << 200L << fields{} << false << qint64(600000) << QByteArray() << "fail";
+    QTest::newRow("error answer, however big") << http << 404L << fields{} << true << qint64(600000) << QByteArray()
+                                               << "fail";
+    QTest::newRow("error answer holding a refresh") << http << 500L << fields{} << true << qint64(refresh.size())
+                                                    << refresh << "fail";
+    QTest::newRow("refresh page") << http << 200L << fields{} << true << qint64(refresh.size()) << refresh
+                                  << "http://r.example/f.iso";
+    QTest::newRow("small page without a refresh") << http << 200L << fields{} << true << qint64(12)
+                                                  << QByteArray("<html></html>") << "fail";
+    QTest::newRow("FTP: no redirects, no status") << ftp << 226L << location << true << qint64(600000) << QByteArray()
+                                                  << "keep";
+    QTest::newRow("FTP broken off") << ftp << 226L << fields{} << false << qint64(600000) << QByteArray() << "fail";
+    QTest::newRow("FTP refresh page") << ftp << 226L << fields{} << true << qint64(refresh.size()) << refresh
+                                      << "http://r.example/f.iso";
+}
+
+void tst_fetchrules::downloadVerdict()
+{
+    QFETCH(curltransfer::kind, how);
+    QFETCH(long, status);
+    QFETCH(download::headerfields, headers);
+    QFETCH(bool, completed);
+    QFETCH(qint64, size);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, verdict);
+    using outcome = download::fetchverdict::outcome;
+    const download::fetchverdict found = download::judgedownload(how, status, headers, completed, size, content, 524288);
+    const QString seen = found.what == outcome::keep ? QStringLiteral("keep")
+                         : found.what == outcome::fail ? QStringLiteral("fail")
+                                                      : found.next;
+    QCOMPARE(seen, verdict);
+}
+
+void tst_fetchrules::stagingDirectory()
+{
+    // A USB drive sees nothing before the download is whole; a hard disk
+    // gets it beside its place, on the same file system.
+    QCOMPARE(download::stagingdir(true, "/tmp/drovalinte-x/", "/media/stick/vlnkern"), QString("/tmp/drovalinte-x/"));
+    QCOMPARE(download::stagingdir(false, "/tmp/drovalinte-x/", "/boot/vlnkern"), QString("/boot/"));
 }
 
 void tst_fetchrules::listLine_data()
