@@ -26,20 +26,31 @@ QRegularExpression insensitive(const QString &pattern)
                                            | QRegularExpression::UseUnicodePropertiesOption);
 }
 
-// The targets of the links quoted with quote, in page order.
-QStringList quotedlinks(const QStringList &lines, QChar quote)
+// The patterns of a link quoted with one kind of quote, made once.
+struct linkpatterns
+{
+    QRegularExpression line;    // a whole link tag, its target not empty
+    QRegularExpression opening; // the tag up to the target
+    QString closing;            // the quote and ">" after it
+};
+
+linkpatterns makelinkpatterns(QChar quote)
 {
     const QString q(quote);
-    const QRegularExpression linkline = insensitive(QStringLiteral("<a href=") + q + QStringLiteral("(?!\\?)\\S{1,}") + q + QStringLiteral(">"));
-    const QRegularExpression opening = insensitive(QStringLiteral("<a href=") + q);
-    const QString closing = q + QStringLiteral(">");
+    return {insensitive(QStringLiteral("<a href=") + q + QStringLiteral("(?!\\?)\\S{1,}") + q + QStringLiteral(">")),
+            insensitive(QStringLiteral("<a href=") + q), q + QStringLiteral(">")};
+}
+
+// The targets of the links quoted with patterns' quote, in page order.
+QStringList quotedlinks(const QStringList &lines, const linkpatterns &patterns)
+{
     QStringList links;
     for (const QString &line : lines) {
-        if (!linkline.match(line).hasMatch())
+        if (!patterns.line.match(line).hasMatch())
             continue;
         QString link = line;
-        link.remove(opening);
-        link.remove(closing, Qt::CaseSensitive);
+        link.remove(patterns.opening);
+        link.remove(patterns.closing, Qt::CaseSensitive);
         links.append(link);
     }
     return links;
@@ -53,7 +64,9 @@ QStringList pagelinks(const QString &page)
     text.replace(QLatin1Char('>'), QStringLiteral(">\n"));
     text.replace(QLatin1Char('<'), QStringLiteral("\n<"));
     const QStringList lines = text.split(QLatin1Char('\n'));
-    QStringList links = quotedlinks(lines, QLatin1Char('"')) + quotedlinks(lines, QLatin1Char('\''));
+    static const linkpatterns doublequoted = makelinkpatterns(QLatin1Char('"'));
+    static const linkpatterns singlequoted = makelinkpatterns(QLatin1Char('\''));
+    QStringList links = quotedlinks(lines, doublequoted) + quotedlinks(lines, singlequoted);
     links.removeIf([](const QString &link) { return link.endsWith(QLatin1Char('/')); });
     return links;
 }

@@ -41,7 +41,10 @@ QStringList pagelinks(const QString &page);
 
 // The entry whose last path component matches the most expressions (later
 // entries win ties) and that count; the last entry with 0 when none
-// matches, an empty name for an empty list.
+// matches, an empty name for an empty list.  The names come from the two
+// listings, and neither lets a name hold a line feed (FTP lines end at one,
+// a page's link is a run of non-blank characters), so an expression's "$"
+// always stands for the end of the name.
 QPair<QString, int> scorecandidates(const QStringList &names, const QList<QRegularExpression> &regexes);
 
 // What a listing entry's name is appended to: for a name beginning with "/"

@@ -325,6 +325,8 @@ void tst_fetchrules::listLine_data()
     QTest::newRow("DOS directory") << "12-27-2026  13:02       <DIR>          images" << true << "images" << qint64(0) << "d" << true;
     QTest::newRow("total line") << "total 12" << false << "" << qint64(0) << "-" << false;
     QTest::newRow("empty") << "" << false << "" << qint64(0) << "-" << false;
+    QTest::newRow("line feed left on a line") << "-rw-r--r--    1 0        0         1048576 Dec 27 12:00 image.iso\n"
+                                              << true << "image.iso" << qint64(1048576) << "f" << true;
 }
 
 void tst_fetchrules::listLine()
@@ -398,6 +400,8 @@ void tst_fetchrules::pageLinks_data()
     QTest::newRow("blank in target") << "<a href=\"a b.iso\">a</a>" << QStringList();
     QTest::newRow("duplicates stay") << "<a href=\"d.iso\">d</a> <a href=\"d.iso\">again</a>" << QStringList{"d.iso", "d.iso"};
     QTest::newRow("empty target") << "<a href=\"\">none</a>" << QStringList();
+    // No link ends in a line feed, so a search pattern's "$" means its end.
+    QTest::newRow("line feed in target") << "<a href=\"x.iso\n\">x</a><a href='y.iso\r\n'>y</a>" << QStringList();
     QTest::newRow("empty page") << "" << QStringList();
 }
 
