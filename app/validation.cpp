@@ -12,14 +12,11 @@ namespace validation {
 
 namespace {
 
-QString translated(const char *text)
+// A failure with its texts translated; subject, when given, fills the text.
+Failure failure(int check, severity kind, const char *title, const char *text, const QString &subject = {})
 {
-    return QCoreApplication::translate("Drovalinte", text);
-}
-
-Failure information(int check, const char *title, const char *text, const QString &subject = {})
-{
-    Failure failure{check, QMessageBox::Information, translated(title), translated(text)};
+    Failure failure{check, kind, QCoreApplication::translate("Drovalinte", title),
+                    QCoreApplication::translate("Drovalinte", text)};
     if (!subject.isNull())
         failure.text = failure.text.arg(subject);
     return failure;
@@ -37,45 +34,49 @@ std::optional<Failure> firstfailure(const Form &form,
                                     const std::function<QString(const QString &)> &mountpointof)
 {
     if (form.usbtype && form.drive.isEmpty() && !form.testingdownload) {
-        return information(1, QT_TRANSLATE_NOOP("Drovalinte", "Insert a USB flash drive"),
-                           QT_TRANSLATE_NOOP("Drovalinte", "No USB flash drives were found. If you have already "
-                                                           "inserted a USB drive, try reformatting it as FAT32."));
+        return failure(1, severity::information, QT_TRANSLATE_NOOP("Drovalinte", "Insert a USB flash drive"),
+                       QT_TRANSLATE_NOOP("Drovalinte", "No USB flash drives were found. If you have already "
+                                                       "inserted a USB drive, try reformatting it as FAT32."));
     }
     // A run that only tests a download needs no drive; with none listed
     // there is nothing to look for a mount point of.
     const bool testrunwithoutdrive = form.testingdownload && form.drive.isEmpty();
     if (form.usbtype && !testrunwithoutdrive && mountpointof(form.drive) == drives::notmounted) {
-        return Failure{2, QMessageBox::Warning, translated("%1 not mounted").arg(form.drive),
-                       translated("You must first mount the USB drive %1 to a mountpoint. Most distributions "
-                                  "will do this automatically after you remove and reinsert the USB drive.")
-                           .arg(form.drive)};
+        Failure unmounted =
+            failure(2, severity::warning, QT_TRANSLATE_NOOP("Drovalinte", "%1 not mounted"),
+                    QT_TRANSLATE_NOOP("Drovalinte", "You must first mount the USB drive %1 to a mountpoint. Most "
+                                                    "distributions will do this automatically after you remove "
+                                                    "and reinsert the USB drive."),
+                    form.drive);
+        unmounted.title = unmounted.title.arg(form.drive);
+        return unmounted;
     }
     if (form.distro && form.nodistrochosen) {
-        return information(3, QT_TRANSLATE_NOOP("Drovalinte", "Select a distro"),
-                           QT_TRANSLATE_NOOP("Drovalinte", "You must select a distribution to load."));
+        return failure(3, severity::information, QT_TRANSLATE_NOOP("Drovalinte", "Select a distro"),
+                       QT_TRANSLATE_NOOP("Drovalinte", "You must select a distribution to load."));
     }
     if (form.diskimage && form.diskimagepath.isEmpty()) {
-        return information(4, QT_TRANSLATE_NOOP("Drovalinte", "Select a disk image file"),
-                           QT_TRANSLATE_NOOP("Drovalinte", "You must select a disk image file to load."));
+        return failure(4, severity::information, QT_TRANSLATE_NOOP("Drovalinte", "Select a disk image file"),
+                       QT_TRANSLATE_NOOP("Drovalinte", "You must select a disk image file to load."));
     }
     if (form.manual && form.kernelpath.isEmpty()) {
-        return information(5, QT_TRANSLATE_NOOP("Drovalinte", "Select a kernel and/or initrd file"),
-                           QT_TRANSLATE_NOOP("Drovalinte", "You must select a kernel and/or initrd file to load."));
+        return failure(5, severity::information, QT_TRANSLATE_NOOP("Drovalinte", "Select a kernel and/or initrd file"),
+                       QT_TRANSLATE_NOOP("Drovalinte", "You must select a kernel and/or initrd file to load."));
     }
     if (form.diskimage && !usablepath(form.diskimagepath)) {
-        return information(6, QT_TRANSLATE_NOOP("Drovalinte", "Diskimage file not found"),
-                           QT_TRANSLATE_NOOP("Drovalinte", "The specified diskimage file %1 does not exist."),
-                           form.diskimagepath);
+        return failure(6, severity::information, QT_TRANSLATE_NOOP("Drovalinte", "Diskimage file not found"),
+                       QT_TRANSLATE_NOOP("Drovalinte", "The specified diskimage file %1 does not exist."),
+                       form.diskimagepath);
     }
     if (form.manual && !usablepath(form.kernelpath)) {
-        return information(7, QT_TRANSLATE_NOOP("Drovalinte", "Kernel file not found"),
-                           QT_TRANSLATE_NOOP("Drovalinte", "The specified kernel file %1 does not exist."),
-                           form.kernelpath);
+        return failure(7, severity::information, QT_TRANSLATE_NOOP("Drovalinte", "Kernel file not found"),
+                       QT_TRANSLATE_NOOP("Drovalinte", "The specified kernel file %1 does not exist."),
+                       form.kernelpath);
     }
     if (form.manual && !form.initrdpath.trimmed().isEmpty() && !usablepath(form.initrdpath)) {
-        return information(8, QT_TRANSLATE_NOOP("Drovalinte", "Initrd file not found"),
-                           QT_TRANSLATE_NOOP("Drovalinte", "The specified initrd file %1 does not exist."),
-                           form.initrdpath);
+        return failure(8, severity::information, QT_TRANSLATE_NOOP("Drovalinte", "Initrd file not found"),
+                       QT_TRANSLATE_NOOP("Drovalinte", "The specified initrd file %1 does not exist."),
+                       form.initrdpath);
     }
     return std::nullopt;
 }
@@ -99,7 +100,9 @@ bool Drovalinte::checkform()
     const auto failure = validation::firstfailure(form, [this](const QString &device) { return mountpointof(device); });
     if (!failure)
         return true;
-    prompts::ask({failure->icon, failure->title, failure->text, QMessageBox::Ok, QMessageBox::Ok, Qt::AutoText, this});
+    const QMessageBox::Icon icon =
+        failure->kind == validation::severity::warning ? QMessageBox::Warning : QMessageBox::Information;
+    prompts::ask({icon, failure->title, failure->text, QMessageBox::Ok, QMessageBox::Ok, Qt::AutoText, this});
     return false;
 }
 

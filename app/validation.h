@@ -1,7 +1,6 @@
 // The checks of the OK button, in their fixed order.
 #pragma once
 
-#include <QMessageBox>
 #include <QString>
 
 #include <functional>
@@ -24,11 +23,15 @@ struct Form
     QString initrdpath;
 };
 
-// The first failing check: its number (1 to 8) and its message box.
+// How a failing check's box looks: an information, or a warning.
+enum class severity { information, warning };
+
+// The first failing check: its number (1 to 8) and its message box, the
+// texts translated.
 struct Failure
 {
     int check = 0;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    severity kind = severity::information;
     QString title;
     QString text;
 };

@@ -683,6 +683,14 @@ Install the &quot;%3&quot; package or your distribution&apos;s equivalent.</sour
         <source>Putting an initrd on the target (none was found or written)</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1 not mounted</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You must first mount the USB drive %1 to a mountpoint. Most distributions will do this automatically after you remove and reinsert the USB drive.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Drovalinteui</name>

@@ -346,6 +346,28 @@ private slots:
         }
     }
 
+    // The catalogues hold the sources' texts as they stand: refreshing a
+    // copy of them the project's way changes nothing.
+    void cataloguesarecurrent()
+    {
+        const QDir sources(QStringLiteral(TEST_SOURCE_DIR "/../resources/translations"));
+        QTemporaryDir copy;
+        QVERIFY(copy.isValid());
+        const QStringList names = sources.entryList({QStringLiteral("*.ts"), QStringLiteral("refresh.sh")}, QDir::Files);
+        for (const QString &name : names)
+            QVERIFY(QFile::copy(sources.filePath(name), copy.filePath(name)));
+        QString out;
+        QCOMPARE(testsupport::run(QStringLiteral("bash"),
+                                  {copy.filePath(QStringLiteral("refresh.sh")), QStringLiteral(LUPDATE_BINARY),
+                                   QStringLiteral(TEST_SOURCE_DIR "/..")},
+                                  &out),
+                 0);
+        for (const QString &name : names) {
+            QVERIFY2(testsupport::readfile(copy.filePath(name)) == testsupport::readfile(sources.filePath(name)),
+                     qPrintable(name + QStringLiteral(" is not current: cmake --build build --target update_translations")));
+        }
+    }
+
     void windowicon()
     {
         const QIcon icon = startup::windowicon();

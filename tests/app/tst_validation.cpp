@@ -166,8 +166,33 @@ private slots:
         QCOMPARE(failure->check, check);
         QCOMPARE(failure->title, title);
         QCOMPARE(failure->text, text);
-        QCOMPARE(failure->icon, check == 2 ? QMessageBox::Warning : QMessageBox::Information);
+        QCOMPARE(failure->kind, check == 2 ? validation::severity::warning : validation::severity::information);
         QCOMPARE(asked, form.usbtype && !form.drive.isEmpty() ? 1 : 0);
+    }
+
+    // Every box's texts go through the translation, and translators find
+    // them in the catalogues.
+    void boxTextsAreTranslatable_data()
+    {
+        checkOrder_data();
+    }
+    void boxTextsAreTranslatable()
+    {
+        QFETCH(Form, form);
+        QFETCH(QString, title);
+        QFETCH(QString, text);
+        testsupport::recordingtranslator translator;
+        QCoreApplication::installTranslator(&translator);
+        translator.asked.clear(); // the application's own look-up on installing
+        const auto failure = validation::firstfailure(form, [](const QString &) { return drives::notmounted; });
+        QCoreApplication::removeTranslator(&translator);
+        QVERIFY(failure.has_value());
+        QVERIFY2(failure->title.startsWith(QChar(0x00ab)) && failure->text.startsWith(QChar(0x00ab)),
+                 qPrintable(failure->title + " / " + failure->text));
+        QCOMPARE(translator.asked.size(), 2);
+        const QSet<QString> catalogued = testsupport::cataloguedtexts();
+        for (const QString &asked : translator.asked)
+            QVERIFY2(catalogued.contains(asked), qPrintable(asked));
     }
 
     void passingForms_data()

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryFile>
+#include <QXmlStreamReader>
 
 #include <cerrno>
 #include <cstdio>
@@ -170,6 +171,34 @@ QString loggingtool(const QString &path, const QString &program, const QString &
 int loggedruns(const QString &log)
 {
     return int(readfile(log).count('\n'));
+}
+
+QSet<QString> cataloguedtexts()
+{
+    QSet<QString> texts;
+    QFile file(QStringLiteral(TEST_SOURCE_DIR "/../resources/translations/drovalinte_de.ts"));
+    if (!file.open(QIODevice::ReadOnly))
+        return texts;
+    QXmlStreamReader reader(&file);
+    QString context;
+    while (!reader.atEnd()) {
+        if (reader.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (reader.name() == QLatin1String("context"))
+            context.clear();
+        else if (reader.name() == QLatin1String("name") && context.isEmpty())
+            context = reader.readElementText();
+        else if (reader.name() == QLatin1String("source"))
+            texts.insert(context + QLatin1Char('|') + reader.readElementText());
+    }
+    return texts;
+}
+
+QString recordingtranslator::translate(const char *context, const char *source, const char *, int) const
+{
+    const_cast<recordingtranslator *>(this)->asked.append(QString::fromUtf8(context) + QLatin1Char('|')
+                                                          + QString::fromUtf8(source));
+    return QStringLiteral("\u00ab%1\u00bb").arg(QString::fromUtf8(source));
 }
 
 } // namespace testsupport

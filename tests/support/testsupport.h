@@ -1,8 +1,10 @@
 // Shared helpers for the test programs.
 #pragma once
 
+#include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QTranslator>
 #include <QtTest>
 
 #include <functional>
@@ -67,6 +69,22 @@ QString loggingtool(const QString &path, const QString &program, const QString &
 
 // The number of runs a loggingtool noted.
 int loggedruns(const QString &log);
+
+// The texts of the shipped translation catalogues, as "context|source"
+// (every catalogue holds the same ones).
+QSet<QString> cataloguedtexts();
+
+// A translator that answers every text as "«source»" and notes what it was
+// asked for, as "context|source": what a box shows came through it, and
+// the notes can be looked up in the catalogues.
+class recordingtranslator : public QTranslator
+{
+public:
+    QStringList asked;
+
+    bool isEmpty() const override { return false; }
+    QString translate(const char *context, const char *source, const char *disambiguation, int n) const override;
+};
 
 // Path of the program under test, built beside the tests.
 QString drovalinteBinary();
