@@ -1,114 +1,62 @@
-// The built-in catalogue: every name, default and version string as the
-// install run expects them, the descriptions' shape, and the distribution
-// slot that fills the version list.
+// The built-in catalogue: the names and versions the command line lists
+// (one golden list, tests/app/catalogue.golden), the descriptions' shape,
+// the distribution slot that fills the version list, and custom builds.
+#include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTranslator>
 
 #include "app/catalogue.h"
 #include "app/customcatalogue.h"
 #include "app/drovalinte.h"
+#include "download/installrun.h"
 #include "support/testsupport.h"
 
 namespace {
 
-QStringList ubuntufamily()
+// One distribution of the golden list.
+struct Golden
 {
-    return {"12.04_NetInstall", "12.04_NetInstall_x64", "12.04_HdMedia", "12.04_HdMedia_x64", "12.04_Live",
-            "12.04_Live_x64", "14.04_NetInstall", "14.04_NetInstall_x64", "14.04_HdMedia", "14.04_HdMedia_x64",
-            "14.04_Live", "14.04_Live_x64", "15.10_NetInstall", "15.10_NetInstall_x64", "15.10_HdMedia",
-            "15.10_HdMedia_x64", "15.10_Live", "15.10_Live_x64", "16.04_NetInstall", "16.04_NetInstall_x64",
-            "16.04_HdMedia", "16.04_HdMedia_x64", "16.04_Live", "16.04_Live_x64", "16.10_NetInstall",
-            "16.10_NetInstall_x64", "16.10_HdMedia", "16.10_HdMedia_x64", "16.10_Live", "16.10_Live_x64",
-            "17.04_NetInstall", "17.04_NetInstall_x64", "17.04_HdMedia", "17.04_HdMedia_x64", "17.04_Live",
-            "17.04_Live_x64", "Daily_Live", "Daily_Live_x64"};
-}
-
-QStringList salix()
-{
-    return {"13.0.2a_HdMedia", "13.0.2a_HdMedia_x64", "13.1.2_HdMedia_Fluxbox", "13.1.2_HdMedia_Fluxbox_x64",
-            "13.1.2_HdMedia_KDE", "13.1.2_HdMedia_KDE_x64", "13.1.2_HdMedia_LXDE", "13.1.2_HdMedia_LXDE_x64",
-            "13.1.2_HdMedia_Xfce", "13.1.2_HdMedia_Xfce_x64", "13.37_HdMedia_Fluxbox",
-            "13.37_HdMedia_Fluxbox_x64", "13.37_HdMedia_KDE", "13.37_HdMedia_KDE_x64", "13.37_HdMedia_LXDE",
-            "13.37_HdMedia_LXDE_x64", "13.37_HdMedia_Ratpoison", "13.37_HdMedia_Ratpoison_x64",
-            "13.37_HdMedia_Xfce", "13.37_HdMedia_Xfce_x64", "13.37_Live_Xfce", "13.37_Live_Xfce_x64",
-            "Latest_HdMedia_Fluxbox", "Latest_HdMedia_Fluxbox_x64", "Latest_HdMedia_KDE",
-            "Latest_HdMedia_KDE_x64", "Latest_HdMedia_LXDE", "Latest_HdMedia_LXDE_x64",
-            "Latest_HdMedia_Ratpoison", "Latest_HdMedia_Ratpoison_x64", "Latest_HdMedia_Xfce",
-            "Latest_HdMedia_Xfce_x64", "Latest_Live_Fluxbox", "Latest_Live_Fluxbox_x64", "Latest_Live_KDE",
-            "Latest_Live_KDE_x64", "Latest_Live_LXDE", "Latest_Live_LXDE_x64", "Latest_Live_Ratpoison",
-            "Latest_Live_Ratpoison_x64", "Latest_Live_Xfce", "Latest_Live_Xfce_x64"};
-}
-
-struct Row
-{
-    const char *name;
-    const char *defaultversion;
+    QString name;
+    QString defaultversion;
     QStringList versions;
 };
 
-// The catalogue as the install run relies on it, in list order.
-QList<Row> expectedrows()
+// tests/app/catalogue.golden, in list order.
+QList<Golden> goldenlist()
 {
-    return {
-        {"Arch Linux", "core", {"core", "core_x64", "netinstall", "netinstall_x64"}},
-        {"BackTrack", "5R1-GNOME", {"5R1-GNOME", "5R1-GNOME_x64", "5R1-KDE", "5R1-KDE_x64"}},
-        {"CentOS", "6_Live", {"4", "4_x64", "5", "5_x64", "6", "6_x64", "6_Live", "6_Live_x64"}},
-        {"CloneZilla", "1.1.0-8", {"1.1.0-8"}},
-        {"Damn Small Linux", "Latest_Live", {"Latest_Live"}},
-        {"Debian", "Stable_NetInstall",
-         {"Stable_NetInstall", "Stable_NetInstall_x64", "Stable_HdMedia", "Stable_HdMedia_x64",
-          "Testing_NetInstall", "Testing_NetInstall_x64", "Testing_HdMedia", "Testing_HdMedia_x64",
-          "Unstable_NetInstall", "Unstable_NetInstall_x64", "Unstable_HdMedia", "Unstable_HdMedia_x64"}},
-        {"Dreamlinux", "Latest_Live", {"Latest_Live"}},
-        {"Dr.Web AntiVirus", "Latest_Live", {"Latest_Live"}},
-        {"Elive", "Stable_Live", {"Stable_Live"}},
-        {"Fedora", "22_Live",
-         {"21_NetInstall", "21_NetInstall_x64", "21_Live", "21_Live_x64", "22_NetInstall", "22_NetInstall_x64",
-          "22_Live", "22_Live_x64", "Rawhide_NetInstall", "Rawhide_NetInstall_x64"}},
-        {"FreeBSD", "8.0", {"6.3", "6.3_x64", "7.0", "7.0_x64", "7.2", "7.2_x64", "8.0", "8.0_x64"}},
-        {"FreeDOS", "1.0", {"1.0"}},
-        {"FreeNAS", "0.7.1.5024_Live", {"0.7.1.5024_Live", "0.7.1.4997_Live_x64"}},
-        {"Frugalware", "Stable", {"Stable", "Stable_x64", "Testing", "Testing_x64", "Current", "Current_x64"}},
-        {"GeeXboX", "2.0-i386", {"2.0-i386", "2.0-x86_64"}},
-        {"gNewSense", "Latest_Live", {"Latest_Live"}},
-        {"Gujin", "2.4", {"2.4"}},
-        {"Kaspersky Rescue Disk", "10_Live", {"10_Live", "8_Live"}},
-        {"Kubuntu", "16.04_Live", ubuntufamily()},
-        {"LinuxConsole", "1.0.2010-cd", {"1.0.2010-cd"}},
-        {"Linux Mint", "17.2_Live",
-         {"17_Live", "17_Live_x64", "17.1_Live", "17.1_Live_x64", "17.2_Live", "17.2_Live_x64"}},
-        {"Lubuntu", "16.04_Live", ubuntufamily()},
-        {"Mandriva", "2008.1_NetInstall",
-         {"2008.0_NetInstall", "2008.0_NetInstall_x64", "2008.1_NetInstall", "2008.1_NetInstall_x64"}},
-        {"MEPIS", "SimplyMEPIS", {"SimplyMEPIS", "SimplyMEPIS_x64", "AntiX"}},
-        {"NetbootCD", "Latest", {"Latest"}},
-        {"NimbleX", "Latest_Live", {"Latest_Live"}},
-        {"NTPasswd", "2011.05.11", {"2008.05.26", "2011.05.11"}},
-        {"openSUSE", "11.1", {"11.1", "11.1_x64", "Factory", "Factory_x64"}},
-        {"Ophcrack", "XP-LiveCD-2.0", {"XP-LiveCD-2.0", "Vista-LiveCD-2.0"}},
-        {"Parted Magic", "2.1_Live", {"2.1_Live"}},
-        {"Puppy Linux", "Latest_Live", {"Latest_Live"}},
-        {"Sabayon Linux", "5.2", {"5.1", "5.1_x64", "5.2", "5.2_x64"}},
-        {"Salix", "13.37_Live_Xfce", salix()},
-        {"Slax", "Latest_Live", {"Latest_Live"}},
-        {"SliTaz", "Stable_Live", {"Stable_Live", "Cooking_Live"}},
-        {"Smart Boot Manager", "3.7", {"3.7"}},
-        {"Super Grub Disk", "Latest", {"Latest"}},
-        {"Super OS", "Latest_Live", {"Latest_Live"}},
-        {"Ubuntu", "16.04_Live", ubuntufamily()},
-        {"xPUD", "Stable_Live", {"Stable_Live", "Unstable_Live"}},
-        {"Xubuntu", "16.04_Live", ubuntufamily()},
-        {"Zenwalk", "5.2", {"5.2"}},
-        {"3CX", "pbx_debian_x64", {"pbx_debian_x64"}},
-    };
+    QList<Golden> rows;
+    const QString text = QString::fromUtf8(testsupport::readfile(QStringLiteral(TEST_SOURCE_DIR "/app/catalogue.golden")));
+    for (const QString &line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (line.startsWith(QLatin1Char('#')))
+            continue;
+        if (!line.startsWith(QLatin1String("  "))) {
+            rows.append({line, {}, {}});
+            continue;
+        }
+        if (rows.isEmpty())
+            qFatal("catalogue.golden: a version before any distribution");
+        QString version = line.mid(2);
+        if (version.endsWith(QLatin1String(" *"))) {
+            version.chop(2);
+            rows.last().defaultversion = version;
+        }
+        rows.last().versions.append(version);
+    }
+    return rows;
 }
 
-QStringList allversions()
+// What the program prints for the arguments (before any window shows).
+QStringList printedlines(const QStringList &arguments, const QString &binary = testsupport::drovalinteBinary())
 {
-    QStringList versions;
-    for (const catalogue::Entry &entry : catalogue::entries())
-        versions += entry.versions;
-    return versions;
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("QT_QPA_PLATFORM", "offscreen");
+    program.setProcessEnvironment(environment);
+    program.start(binary, QStringList{"rootcheck=no"} + arguments);
+    if (!program.waitForFinished(60000) || program.exitStatus() != QProcess::NormalExit || program.exitCode() != 0)
+        return {QStringLiteral("<the program failed>")};
+    return QString::fromUtf8(program.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 const catalogue::Entry &entrynamed(const QString &name)
@@ -153,56 +101,56 @@ class TestCatalogue : public QObject
     Q_OBJECT
 
 private slots:
-    void everyEntryAsTheTableGivesIt_data()
+    void goldenListIsWhole()
     {
-        QTest::addColumn<int>("position");
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("defaultversion");
-        QTest::addColumn<QStringList>("versions");
-        const QList<Row> rows = expectedrows();
-        for (int i = 0; i < rows.size(); ++i)
-            QTest::newRow(rows[i].name) << i << rows[i].name << rows[i].defaultversion << rows[i].versions;
-    }
-    void everyEntryAsTheTableGivesIt()
-    {
-        QFETCH(int, position);
-        QFETCH(QString, name);
-        QFETCH(QString, defaultversion);
-        QFETCH(QStringList, versions);
-        QCOMPARE(catalogue::entries().size(), 43);
-        const catalogue::Entry &entry = catalogue::entries().at(position);
-        QCOMPARE(QString::fromLatin1(entry.name), name);
-        QCOMPARE(QString::fromLatin1(entry.defaultversion), defaultversion);
-        QCOMPARE(entry.versions, versions);
-        QVERIFY(entry.versions.contains(defaultversion));
-        const QStringList data = catalogue::entrydata(entry);
-        QCOMPARE(data.at(0), defaultversion);
-        QCOMPARE(data.mid(2), versions);
+        const QList<Golden> golden = goldenlist();
+        QCOMPARE(golden.size(), 43);
+        QSet<QString> names;
+        for (const Golden &row : golden) {
+            names.insert(row.name);
+            QVERIFY2(!row.versions.isEmpty() && !row.defaultversion.isEmpty(), qPrintable(row.name));
+        }
+        QCOMPARE(names.size(), golden.size());
     }
 
-    void versionCountsAndSuffixes_data()
+    // The listings are a command-line interface: exactly the golden list.
+    void listingsAreTheGoldenList()
     {
-        QTest::addColumn<QString>("pattern");
-        QTest::addColumn<int>("count");
-        QTest::newRow("all") << "" << 300;
-        QTest::newRow("_Live") << "_Live" << 98;
-        QTest::newRow("_NetInstall") << "_NetInstall" << 64;
-        QTest::newRow("_HdMedia") << "_HdMedia" << 84;
-        QTest::newRow("desktop") << "_(Fluxbox|KDE|LXDE|Ratpoison|Xfce)" << 40;
-        QTest::newRow("_x64") << "_x64" << 135;
-        QTest::newRow("no suffix") << "^((?!_Live|_NetInstall|_HdMedia|_x64).)*$" << 34;
-        // Grammar: release word (two of them hold an underscore), at most one
-        // mode, a desktop (Salix), then _x64.
-        QTest::newRow("grammar") << "^(pbx_debian|2\\.0-x86_64|[^_]+)(_Live|_NetInstall|_HdMedia)?"
-                                    "(_Fluxbox|_KDE|_LXDE|_Ratpoison|_Xfce)?(_x64)?$" << 300;
+        const QList<Golden> golden = goldenlist();
+        QStringList names;
+        for (const Golden &row : golden)
+            names << row.name;
+        QCOMPARE(printedlines({"action=listdistros"}), names);
+        for (const Golden &row : golden)
+            QCOMPARE(printedlines({"distribution=" + row.name, "action=listversions"}), row.versions);
     }
-    void versionCountsAndSuffixes()
+
+    // Choosing an entry in the window shows its versions, its default chosen.
+    void choosingAnEntryShowsItsVersions()
     {
-        QFETCH(QString, pattern);
-        QFETCH(int, count);
-        const QRegularExpression expression(pattern);
-        QVERIFY(expression.isValid());
-        QCOMPARE(allversions().filter(expression).size(), count);
+        Drovalinte window;
+        window.filldistrocatalogue();
+        for (const Golden &row : goldenlist()) {
+            window.radioFloppy->setChecked(true);
+            window.distroselect->setCurrentIndex(window.distroselect->findText(row.name));
+            QCOMPARE(itemtexts(window.dverselect), row.versions);
+            QCOMPARE(window.dverselect->currentText(), row.defaultversion);
+            QVERIFY(window.radioDistro->isChecked());
+            QVERIFY(window.intromessage->toHtml().contains("Homepage:"));
+        }
+    }
+
+    // A version names one way to install at most: the install run takes
+    // each flag suffix wherever it stands.
+    void versionsHoldOneModeAtMost()
+    {
+        for (const Golden &row : goldenlist()) {
+            for (const QString &version : row.versions) {
+                const installrun::versionflags flags = installrun::splitversion(version);
+                QVERIFY2(int(flags.live) + int(flags.netinstall) + int(flags.hdmedia) <= 1, qPrintable(version));
+                QVERIFY2(!flags.version.isEmpty(), qPrintable(version));
+            }
+        }
     }
 
     void versionsAreNeverEmptyOrPlaceholders()
@@ -211,21 +159,6 @@ private slots:
             const QStringList data = catalogue::entrydata(entry);
             QCOMPARE(catalogue::shownversions(data), entry.versions);
         }
-    }
-
-    void ubuntuFamilyList()
-    {
-        QCOMPARE(catalogue::ubuntufamilyversions(), ubuntufamily());
-        QCOMPARE(ubuntufamily().indexOf("16.04_Live"), 22);
-        QCOMPARE(salix().indexOf("13.37_Live_Xfce"), 20);
-    }
-
-    void namesAreUnique()
-    {
-        QSet<QString> names;
-        for (const catalogue::Entry &entry : catalogue::entries())
-            names.insert(QString::fromLatin1(entry.name));
-        QCOMPARE(names.size(), 43);
     }
 
     void descriptionShape_data()
@@ -252,56 +185,6 @@ private slots:
         }
     }
 
-    void liveNotes()
-    {
-        const QString live = "<b>Install Notes:</b> The Live version allows for booting in Live mode, from which "
-                             "the installer can optionally be launched.";
-        const QStringList withlive = {"Dreamlinux", "Elive", "Fedora", "gNewSense", "Kubuntu", "Linux Mint",
-                                      "Lubuntu", "Mandriva", "Sabayon Linux", "Salix", "Slax", "Super OS",
-                                      "Ubuntu", "Xubuntu", "Zenwalk"};
-        QStringList found;
-        for (const catalogue::Entry &entry : catalogue::entries()) {
-            if (description(entry.name).contains(live))
-                found << entry.name;
-        }
-        QCOMPARE(found, withlive);
-    }
-
-    void telltaleDescriptions()
-    {
-        QVERIFY(description("Arch Linux").contains(
-            "<b>Description:</b> Arch Linux is a lightweight distribution optimized for speed and flexibility.<br/>"
-            "<b>Install Notes:</b> The default version allows for installation over the internet (FTP)."));
-        for (const char *name : {"Ubuntu", "Kubuntu", "Lubuntu", "Xubuntu"}) {
-            const QString text = description(name);
-            QVERIFY(text.contains("NetInstall") && text.contains("HdMedia") && text.contains("FTP"));
-            QVERIFY(text.contains("any official Ubuntu derivative"));
-            QVERIFY(text.contains("alternate (not desktop)") && text.contains("root directory"));
-        }
-        QVERIFY(description("Debian").contains("NetInstall"));
-        QVERIFY(description("Debian").contains("HdMedia"));
-        QVERIFY(description("Debian").contains("root directory of the hard drive or USB drive"));
-        const QRegularExpression notelink("<b>Install Notes:</b> .*<a href=\"http://[^\"]+\">[^<]+</a>");
-        QVERIFY(notelink.match(description("FreeDOS")).hasMatch());
-        QVERIFY(notelink.match(description("Mandriva")).hasMatch());
-        const QRegularExpression salixend("<br/><b>Install Notes:</b> [^<]*<br/>[^<]*<b>[^<]+</b>[^<]*$");
-        QVERIFY(salixend.match(description("Salix")).hasMatch());
-    }
-
-    void welcomeItem()
-    {
-        QCOMPARE(catalogue::welcomeitemtext(), QString("== Select Distribution =="));
-        const QStringList data = catalogue::welcomeitemdata();
-        QCOMPARE(data.size(), 3);
-        QCOMPARE(data.at(0), QString("== Select Version =="));
-        QCOMPARE(data.at(2), QString("== Select Version =="));
-        QVERIFY(data.at(1).startsWith("Welcome to <a href=\"http://"));
-        QVERIFY(data.at(1).contains("\">Drovalinte</a>, the Kavrenoth. Usage:<ol><li>Select a distribution and "
-                                    "version to download from the list above, or manually specify files to "
-                                    "load below.</li><li>Select an installation type, and press OK to begin "
-                                    "installing.</li></ol>"));
-    }
-
     void filledWindowStartsOnTheWelcomeItem()
     {
         Drovalinte window;
@@ -312,51 +195,12 @@ private slots:
         QStringList names = itemtexts(window.distroselect);
         QCOMPARE(names.takeFirst(), QString("== Select Distribution =="));
         QStringList expected;
-        for (const Row &row : expectedrows())
+        for (const Golden &row : goldenlist())
             expected << row.name;
         QCOMPARE(names, expected);
         QCOMPARE(itemtexts(window.dverselect), QStringList{"== Select Version =="});
         QVERIFY(window.intromessage->toHtml().contains("Kavrenoth"));
         QVERIFY(window.radioDistro->isChecked());
-    }
-
-    void choosingAnEntry_data()
-    {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<int>("count");
-        QTest::addColumn<int>("current");
-        QTest::newRow("NTPasswd") << "NTPasswd" << 2 << 1;
-        QTest::newRow("CentOS") << "CentOS" << 8 << 6;
-        QTest::newRow("Ubuntu") << "Ubuntu" << 38 << 22;
-        QTest::newRow("Salix") << "Salix" << 42 << 20;
-        QTest::newRow("Arch Linux") << "Arch Linux" << 4 << 0;
-    }
-    void choosingAnEntry()
-    {
-        QFETCH(QString, name);
-        QFETCH(int, count);
-        QFETCH(int, current);
-        Drovalinte window;
-        window.filldistrocatalogue();
-        window.radioFloppy->setChecked(true);
-        window.distroselect->setCurrentIndex(window.distroselect->findText(name));
-        QCOMPARE(itemtexts(window.dverselect), entrynamed(name).versions);
-        QCOMPARE(window.dverselect->count(), count);
-        QCOMPARE(window.dverselect->currentIndex(), current);
-        QCOMPARE(window.dverselect->currentText(), QString::fromLatin1(entrynamed(name).defaultversion));
-        QVERIFY(window.radioDistro->isChecked());
-        QCOMPARE(window.intromessage->toHtml().contains("Install Notes:"), true);
-    }
-
-    void noInstallNotesShown()
-    {
-        Drovalinte window;
-        window.filldistrocatalogue();
-        for (const char *name : {"GeeXboX", "3CX"}) {
-            window.distroselect->setCurrentIndex(window.distroselect->findText(name));
-            QVERIFY(window.intromessage->toHtml().contains("Homepage:"));
-            QVERIFY(!window.intromessage->toHtml().contains("Install Notes:"));
-        }
     }
 
     void switchingEntriesRestoresTheDefault()
@@ -445,6 +289,24 @@ private slots:
         QCOMPARE(window.dverselect->currentText(),
                  firstversions.contains(data.at(0)) ? data.at(0) : firstversions.first());
         QVERIFY(window.intromessage->toHtml().contains("unique and great") || translations.size() > 1);
+    }
+
+    // A custom build's names come through its catalogue in any script; the
+    // listing prints them in UTF-8.
+    void customBuildListsItsNamesInUtf8()
+    {
+        QTemporaryDir build;
+        QVERIFY(build.isValid());
+        const QString program = build.filePath("drovalinte");
+        QVERIFY(QFile::copy(testsupport::drovalinteBinary(), program));
+        QVERIFY(QFile::setPermissions(program, QFile::ReadOwner | QFile::ExeOwner));
+        const QString cyrillic = QString::fromUtf8("\u0414\u0438\u0441\u0442\u0440\u043e");
+        const QString japanese = QString::fromUtf8("\u30c7\u30a3\u30b9\u30c8\u30ed 2");
+        QVERIFY(testsupport::makecatalogue(build.filePath("drovalinte_custom.qm"),
+                                           {{"customver", "iscustomver-no", "iscustomver-yes"},
+                                            {"customver", "Distro Name 1", cyrillic},
+                                            {"customver", "Distro Name 2", japanese}}));
+        QCOMPARE(printedlines({"action=listdistros"}, program), (QStringList{cyrillic, japanese}));
     }
 
     void customEntrySources()

@@ -349,7 +349,7 @@ private slots:
         QVERIFY(program.waitForFinished(60000));
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
-        QCOMPARE(QString::fromLatin1(program.readAllStandardOutput()), lines.join('\n') + '\n');
+        QCOMPARE(QString::fromUtf8(program.readAllStandardOutput()), lines.join('\n') + '\n');
     }
 };
 
