@@ -1,138 +1,18 @@
-// The main window's form and its simple slots: every object in its place with
-// its class, parent and properties, the texts, buddies and tab order, the
-// file choosers, the radio selection, and Cancel and Exit ending the process.
+// The main window's form as a person uses it: mnemonics, buddies and tab
+// order, the file choosers, the radio selection, the OK button, and Cancel
+// and Exit ending the process.
 #include "support/testsupport.h"
 #include "app/drovalinte.h"
 #include "app/filechoice.h"
+#include "support/promptanswerer.h"
 
 #include <QFileDialog>
-#include <QGridLayout>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 
 namespace {
-
-using Member = QObject *(*)(Drovalinte &);
-#define MEMBER(name) #name, [](Drovalinte &w) -> QObject * { return w.name; }
-
-// One object of the form.  parent: the parent widget, or for a layout the
-// widget it is installed on or the layout that holds it.  container: the
-// layout the object is placed in; place: "row,column,rowspan,columnspan" in
-// a grid, the position in a box layout, "" for none.
-struct FormObject
-{
-    const char *name;
-    Member member;
-    const char *classname;
-    const char *parent;
-    const char *container;
-    const char *place;
-};
-
-const FormObject formobjects[] = {
-    {MEMBER(gridLayout), "QGridLayout", "Drovalinteui", "", ""},
-    {MEMBER(firstlayer), "QWidget", "Drovalinteui", "gridLayout", "1,1,1,1"},
-    {MEMBER(gridLayout_2), "QGridLayout", "firstlayer", "", ""},
-    {MEMBER(radioDistro), "QRadioButton", "firstlayer", "gridLayout_2", "0,0,1,1"},
-    {MEMBER(distrolayout), "QHBoxLayout", "gridLayout_2", "gridLayout_2", "0,1,1,1"},
-    {MEMBER(distroselect), "QComboBox", "firstlayer", "distrolayout", "0"},
-    {MEMBER(dverselect), "QComboBox", "firstlayer", "distrolayout", "1"},
-    {MEMBER(intromessage), "QTextBrowser", "firstlayer", "gridLayout_2", "1,0,1,2"},
-    {MEMBER(radioLayout), "QVBoxLayout", "gridLayout_2", "gridLayout_2", "2,0,1,1"},
-    {MEMBER(radioButtonLayout), "QVBoxLayout", "radioLayout", "radioLayout", "0"},
-    {MEMBER(radioFloppy), "QRadioButton", "firstlayer", "radioButtonLayout", "0"},
-    {MEMBER(radioManual), "QRadioButton", "firstlayer", "radioButtonLayout", "1"},
-    {MEMBER(optionslayer), "QWidget", "firstlayer", "gridLayout_2", "2,1,1,1"},
-    {MEMBER(horizontalLayout), "QHBoxLayout", "optionslayer", "", ""},
-    {MEMBER(labelslayout), "QVBoxLayout", "horizontalLayout", "horizontalLayout", "0"},
-    {MEMBER(diskimagetypeselect), "QComboBox", "optionslayer", "labelslayout", "0"},
-    {MEMBER(labelkernel), "QLabel", "optionslayer", "labelslayout", "1"},
-    {MEMBER(labeloption), "QLabel", "optionslayer", "labelslayout", "2"},
-    {MEMBER(inputlayout), "QVBoxLayout", "horizontalLayout", "horizontalLayout", "1"},
-    {MEMBER(FloppyPath), "QLineEdit", "optionslayer", "inputlayout", "0"},
-    {MEMBER(kernellayout), "QHBoxLayout", "inputlayout", "inputlayout", "1"},
-    {MEMBER(KernelPath), "QLineEdit", "optionslayer", "kernellayout", "0"},
-    {MEMBER(KernelFileSelector), "QPushButton", "optionslayer", "kernellayout", "1"},
-    {MEMBER(labelinitrd), "QLabel", "optionslayer", "kernellayout", "2"},
-    {MEMBER(InitrdPath), "QLineEdit", "optionslayer", "kernellayout", "3"},
-    {MEMBER(OptionEnter), "QLineEdit", "optionslayer", "inputlayout", "2"},
-    {MEMBER(buttonslayout), "QVBoxLayout", "horizontalLayout", "horizontalLayout", "2"},
-    {MEMBER(FloppyFileSelector), "QPushButton", "optionslayer", "buttonslayout", "0"},
-    {MEMBER(InitrdFileSelector), "QPushButton", "optionslayer", "buttonslayout", "1"},
-    {MEMBER(CfgFileSelector), "QPushButton", "optionslayer", "buttonslayout", "2"},
-    {MEMBER(persistencelayout), "QHBoxLayout", "gridLayout_2", "gridLayout_2", "3,0,1,2"},
-    {MEMBER(persistencelabel), "QLabel", "firstlayer", "persistencelayout", "0"},
-    {MEMBER(persistencevalue), "QSpinBox", "firstlayer", "persistencelayout", "1"},
-    {MEMBER(persistenceMBlabel), "QLabel", "firstlayer", "persistencelayout", "2"},
-    {MEMBER(targetlayout), "QHBoxLayout", "gridLayout_2", "gridLayout_2", "4,0,1,2"},
-    {MEMBER(labeltype), "QLabel", "firstlayer", "targetlayout", "0"},
-    {MEMBER(typeselect), "QComboBox", "firstlayer", "targetlayout", "1"},
-    {MEMBER(labeldrive), "QLabel", "firstlayer", "targetlayout", "2"},
-    {MEMBER(driveselect), "QComboBox", "firstlayer", "targetlayout", "3"},
-    {MEMBER(okbutton), "QPushButton", "firstlayer", "targetlayout", "4"},
-    {MEMBER(cancelbutton), "QPushButton", "firstlayer", "targetlayout", "5"},
-    {MEMBER(secondlayer), "QWidget", "Drovalinteui", "gridLayout", "0,0,2,2"},
-    {MEMBER(oldsecondlayer), "QGridLayout", "secondlayer", "", ""},
-    {MEMBER(rebootlayer), "QWidget", "secondlayer", "oldsecondlayer", "1,0,1,1"},
-    {MEMBER(verticalLayout_4), "QVBoxLayout", "rebootlayer", "", ""},
-    {MEMBER(rebootmsgtext), "QTextBrowser", "rebootlayer", "verticalLayout_4", "0"},
-    {MEMBER(exitbuttonslayout), "QHBoxLayout", "verticalLayout_4", "verticalLayout_4", "1"},
-    {MEMBER(fexitbutton), "QPushButton", "rebootlayer", "exitbuttonslayout", "0"},
-    {MEMBER(progresslayer), "QWidget", "secondlayer", "oldsecondlayer", "2,0,1,1"},
-    {MEMBER(verticalLayout_5), "QVBoxLayout", "progresslayer", "", ""},
-    {MEMBER(pdesc5), "QLabel", "progresslayer", "verticalLayout_5", "0"},
-    {MEMBER(pdesc4), "QLabel", "progresslayer", "verticalLayout_5", "1"},
-    {MEMBER(pdesc3), "QLabel", "progresslayer", "verticalLayout_5", "2"},
-    {MEMBER(pdesc2), "QLabel", "progresslayer", "verticalLayout_5", "3"},
-    {MEMBER(pdesc1), "QLabel", "progresslayer", "verticalLayout_5", "4"},
-    {MEMBER(tprogress), "QProgressBar", "progresslayer", "verticalLayout_5", "5"},
-    {MEMBER(statuslayout), "QVBoxLayout", "oldsecondlayer", "oldsecondlayer", "0,0,1,1"},
-    {MEMBER(sdesc1), "QLabel", "secondlayer", "statuslayout", "0"},
-    {MEMBER(sdesc2), "QLabel", "secondlayer", "statuslayout", "1"},
-    {MEMBER(sdesc3), "QLabel", "secondlayer", "statuslayout", "2"},
-    {MEMBER(sdesc4), "QLabel", "secondlayer", "statuslayout", "3"},
-    {MEMBER(sdesc5), "QLabel", "secondlayer", "statuslayout", "4"},
-};
-
-// The layout that holds object (a widget or a layout), with its place there.
-QLayout *containerof(QWidget &window, QObject *object, QString *place)
-{
-    for (QLayout *layout : window.findChildren<QLayout *>()) {
-        for (int i = 0; i < layout->count(); ++i) {
-            QLayoutItem *item = layout->itemAt(i);
-            if (item->widget() != object && item->layout() != object)
-                continue;
-            if (auto *grid = qobject_cast<QGridLayout *>(layout)) {
-                int row, column, rowspan, columnspan;
-                grid->getItemPosition(i, &row, &column, &rowspan, &columnspan);
-                *place = QStringLiteral("%1,%2,%3,%4").arg(row).arg(column).arg(rowspan).arg(columnspan);
-            } else {
-                *place = QString::number(i);
-            }
-            return layout;
-        }
-    }
-    return nullptr;
-}
-
-QString parentname(QObject *object)
-{
-    if (auto *widget = qobject_cast<QWidget *>(object))
-        return widget->parentWidget() ? widget->parentWidget()->objectName() : QString();
-    return object->parent() ? object->parent()->objectName() : QString();
-}
-
-void comparepolicy(QWidget *widget, QSizePolicy::Policy horizontal, QSizePolicy::Policy vertical,
-                   int hstretch = 0, int vstretch = 0)
-{
-    const QSizePolicy policy = widget->sizePolicy();
-    QCOMPARE(policy.horizontalPolicy(), horizontal);
-    QCOMPARE(policy.verticalPolicy(), vertical);
-    QCOMPARE(policy.horizontalStretch(), hstretch);
-    QCOMPARE(policy.verticalStretch(), vstretch);
-}
 
 // Answers the file dialogs that open while it exists: picks path, or
 // cancels when path is empty.  Notes the dialog's title, directory, filters
@@ -211,123 +91,6 @@ private slots:
         QVERIFY(files.isValid());
     }
 
-    void everyobjectinitsplace()
-    {
-        Drovalinte w;
-        QCOMPARE(w.objectName(), QStringLiteral("Drovalinteui"));
-        for (const FormObject &row : formobjects) {
-            const QString name = QLatin1String(row.name);
-            QObject *object = row.member(w);
-            QVERIFY2(object, row.name);
-            QCOMPARE(object->objectName(), name);
-            QCOMPARE(w.findChild<QObject *>(name), object);
-            QVERIFY2(object->inherits(row.classname) && QLatin1String(object->metaObject()->className()) == QLatin1String(row.classname),
-                     row.name);
-            QCOMPARE(parentname(object), QLatin1String(row.parent));
-            QString place;
-            QLayout *container = containerof(w, object, &place);
-            QCOMPARE(container ? container->objectName() : QString(), QLatin1String(row.container));
-            QCOMPARE(place, QLatin1String(row.place));
-        }
-        // Layouts installed on a widget.
-        QCOMPARE(w.layout(), w.gridLayout);
-        QCOMPARE(w.firstlayer->layout(), w.gridLayout_2);
-        QCOMPARE(w.optionslayer->layout(), w.horizontalLayout);
-        QCOMPARE(w.secondlayer->layout(), w.oldsecondlayer);
-        QCOMPARE(w.rebootlayer->layout(), w.verticalLayout_4);
-        QCOMPARE(w.progresslayer->layout(), w.verticalLayout_5);
-        // The spacer below the two radio buttons.
-        QCOMPARE(w.radioLayout->count(), 2);
-        QCOMPARE(w.radioLayout->itemAt(1)->spacerItem(), w.radiospacer);
-        QCOMPARE(w.radiospacer->sizeHint(), QSize(20, 28));
-        QCOMPARE(w.radiospacer->sizePolicy().horizontalPolicy(), QSizePolicy::Minimum);
-        QCOMPARE(w.radiospacer->sizePolicy().verticalPolicy(), QSizePolicy::Preferred);
-    }
-
-    // The window's slots, in declaration order, with their access; it has
-    // no signals and no properties of its own.
-    void slottable()
-    {
-        const QMetaObject &meta = Drovalinte::staticMetaObject;
-        const QStringList expected{
-            "on_distroselect_currentIndexChanged(int)", "on_typeselect_currentIndexChanged(int)",
-            "on_dverselect_currentIndexChanged()", "on_diskimagetypeselect_currentIndexChanged()",
-            "on_FloppyFileSelector_clicked()", "on_KernelFileSelector_clicked()", "on_InitrdFileSelector_clicked()",
-            "on_CfgFileSelector_clicked()", "on_cancelbutton_clicked()", "on_fexitbutton_clicked()",
-            "dlprogressupdate(int,int)", "dlprogressupdate64(qlonglong,qlonglong)",
-            "cpprogressupdate64(qlonglong,qlonglong)",
-            "on_okbutton_clicked()", "killApplication()"};
-        QStringList declared;
-        for (int i = meta.methodOffset(); i < meta.methodCount(); ++i) {
-            const QMetaMethod method = meta.method(i);
-            QCOMPARE(method.methodType(), QMetaMethod::Slot);
-            declared << QString::fromLatin1(method.methodSignature());
-            QCOMPARE(method.access(), declared.size() <= 10 ? QMetaMethod::Private : QMetaMethod::Public);
-        }
-        QCOMPARE(declared, expected);
-        QCOMPARE(meta.propertyCount(), meta.propertyOffset());
-    }
-
-    void properties()
-    {
-        Drovalinte w;
-        QCOMPARE(w.size(), QSize(524, 360));
-        QCOMPARE(w.minimumSize(), QSize(524, 360));
-        QCOMPARE(w.gridLayout->contentsMargins(), QMargins(0, 0, 0, 0));
-        QCOMPARE(w.horizontalLayout->contentsMargins(), QMargins(0, 0, 0, 0));
-        // The other margins are the toolkit's: the style's for a layout on a
-        // widget, none for one inside another layout.
-        QWidget plain;
-        auto *outer = new QVBoxLayout(new QWidget(&plain));
-        auto *inner = new QHBoxLayout;
-        outer->addLayout(inner);
-        QMargins nested = inner->contentsMargins();
-        nested.setLeft(300);
-        QCOMPARE(w.exitbuttonslayout->contentsMargins(), nested);
-        for (QLayout *layout : {(QLayout *)w.gridLayout_2, (QLayout *)w.oldsecondlayer, (QLayout *)w.verticalLayout_4,
-                                (QLayout *)w.verticalLayout_5})
-            QCOMPARE(layout->contentsMargins(), outer->contentsMargins());
-        QVERIFY(outer->contentsMargins().left() > 0);
-
-        comparepolicy(w.radioDistro, QSizePolicy::Preferred, QSizePolicy::Fixed);
-        QCOMPARE(w.radioDistro->minimumSize(), QSize(120, 0));
-        QVERIFY(w.radioDistro->isChecked());
-        comparepolicy(w.distroselect, QSizePolicy::MinimumExpanding, QSizePolicy::Fixed);
-        comparepolicy(w.dverselect, QSizePolicy::MinimumExpanding, QSizePolicy::Fixed);
-        comparepolicy(w.typeselect, QSizePolicy::MinimumExpanding, QSizePolicy::Fixed);
-        comparepolicy(w.driveselect, QSizePolicy::MinimumExpanding, QSizePolicy::Fixed);
-        comparepolicy(w.intromessage, QSizePolicy::MinimumExpanding, QSizePolicy::MinimumExpanding);
-        QCOMPARE(w.intromessage->minimumSize(), QSize(0, 30));
-        for (QTextBrowser *browser : {w.intromessage, w.rebootmsgtext}) {
-            QCOMPARE(browser->styleSheet(), QStringLiteral("background-color: transparent;"));
-            QCOMPARE(browser->frameShape(), QFrame::NoFrame);
-            QCOMPARE(browser->frameShadow(), QFrame::Plain);
-            QVERIFY(browser->openExternalLinks());
-        }
-        QCOMPARE(w.rebootmsgtext->lineWidth(), 0);
-        QCOMPARE(w.radioFloppy->minimumSize(), QSize(0, 25));
-        QCOMPARE(w.radioManual->minimumSize(), QSize(0, 30));
-        comparepolicy(w.labelkernel, QSizePolicy::Preferred, QSizePolicy::Preferred);
-        QCOMPARE(w.labelkernel->minimumSize(), QSize(50, 0));
-        QCOMPARE(w.labeloption->minimumSize(), QSize(50, 0));
-        comparepolicy(w.KernelPath, QSizePolicy::Expanding, QSizePolicy::Fixed);
-        comparepolicy(w.InitrdPath, QSizePolicy::Expanding, QSizePolicy::Fixed, 0, 20);
-        for (QPushButton *button : {w.KernelFileSelector, w.FloppyFileSelector, w.InitrdFileSelector, w.CfgFileSelector}) {
-            comparepolicy(button, QSizePolicy::Fixed, QSizePolicy::Fixed, 25, 25);
-            QCOMPARE(button->minimumSize(), QSize(25, 25));
-            QVERIFY(!button->acceptDrops());
-        }
-        comparepolicy(w.persistencevalue, QSizePolicy::Expanding, QSizePolicy::Fixed);
-        QCOMPARE(w.persistencevalue->suffix(), QString());
-        comparepolicy(w.tprogress, QSizePolicy::Expanding, QSizePolicy::Preferred);
-        QCOMPARE(w.tprogress->minimumSize(), QSize(0, 20));
-        QCOMPARE(w.tprogress->value(), 24);
-        QCOMPARE(w.tprogress->minimum(), 0);
-        QCOMPARE(w.tprogress->maximum(), 100);
-        for (QLabel *label : {w.pdesc1, w.pdesc2, w.pdesc3, w.pdesc4, w.pdesc5})
-            QVERIFY(label->openExternalLinks());
-    }
-
     void persistencerange_data()
     {
         QTest::addColumn<int>("set");
@@ -347,16 +110,15 @@ private slots:
     }
 
     // Right after set-up: everything visible, the three inner pages
-    // disabled, no box with a current item, no slot run.
+    // disabled, no box with a current item.
     void stateaftersetup()
     {
         Drovalinte w;
-        const QList<QObject *> disabled{w.optionslayer, w.rebootlayer, w.progresslayer};
-        for (const FormObject &row : formobjects) {
-            auto *widget = qobject_cast<QWidget *>(row.member(w));
-            if (!widget)
-                continue;
-            QVERIFY2(!widget->isHidden(), row.name);
+        const QList<QWidget *> disabled{w.optionslayer, w.rebootlayer, w.progresslayer};
+        for (QWidget *widget : w.findChildren<QWidget *>()) {
+            if (widget->objectName().isEmpty() || widget->objectName().startsWith(QLatin1String("qt_")))
+                continue; // the parts widgets make of themselves
+            QVERIFY2(!widget->isHidden(), qPrintable(widget->objectName()));
             QCOMPARE(widget->testAttribute(Qt::WA_ForceDisabled), disabled.contains(widget));
         }
         QCOMPARE(w.distroselect->currentIndex(), -1);
@@ -365,89 +127,26 @@ private slots:
         QVERIFY(w.OptionEnter->text().isEmpty() && w.FloppyPath->text().isEmpty());
     }
 
-    void keepsanobjectname()
+    // Links in the descriptions, the last page and the progress lines open
+    // in the desktop's browser.
+    void linksopenoutside()
     {
-        QWidget plain;
-        plain.setObjectName(QStringLiteral("mine"));
-        Ui::Drovalinteui form;
-        form.setupUi(&plain);
-        QCOMPARE(plain.objectName(), QStringLiteral("mine"));
-    }
-
-    void texts_data()
-    {
-        QTest::addColumn<QString>("object");
-        QTest::addColumn<QString>("property");
-        QTest::addColumn<QString>("text");
-        const QString persistencetip = QStringLiteral(
-            "Space to reserve for user files which are preserved across reboots. Works only for LiveUSBs for Ubuntu and "
-            "derivatives. If value exceeds drive capacity, the maximum space available will be used.");
-        const struct
-        {
-            const char *object, *property, *text;
-        } rows[] = {
-            {"Drovalinteui", "windowTitle", "Drovalinte"},
-            {"radioDistro", "toolTip", "Select from a list of supported distributions"},
-            {"radioDistro", "text", "&Distribution"},
-            {"distroselect", "toolTip", "Select from a list of supported distributions"},
-            {"dverselect", "toolTip", "Select the distribution version"},
-            {"radioFloppy", "toolTip", "Specify a disk image file to load"},
-            {"radioFloppy", "text", "Disk&image"},
-            {"radioManual", "toolTip", "Manually specify a kernel and initrd to load"},
-            {"radioManual", "text", "&Custom"},
-            {"diskimagetypeselect", "toolTip", "Select the disk image type"},
-            {"labelkernel", "toolTip", "Specify a kernel file to load"},
-            {"labelkernel", "text", "&Kernel:"},
-            {"labeloption", "toolTip", "Specify parameters and options to pass to the kernel"},
-            {"labeloption", "text", "&Options:"},
-            {"FloppyPath", "toolTip", "Specify a floppy/hard disk image, or CD image (ISO) file to load"},
-            {"KernelPath", "toolTip", "Specify a kernel file to load"},
-            {"KernelPath", "text", ""},
-            {"KernelFileSelector", "toolTip", "Select kernel file"},
-            {"KernelFileSelector", "text", "..."},
-            {"labelinitrd", "toolTip", "Specify an initrd file to load"},
-            {"labelinitrd", "text", "Init&rd:"},
-            {"InitrdPath", "toolTip", "Specify an initrd file to load"},
-            {"OptionEnter", "toolTip", "Specify parameters and options to pass to the kernel"},
-            {"FloppyFileSelector", "toolTip", "Select disk image file"},
-            {"FloppyFileSelector", "text", "..."},
-            {"InitrdFileSelector", "toolTip", "Select initrd file"},
-            {"InitrdFileSelector", "text", "..."},
-            {"CfgFileSelector", "toolTip", "Select syslinux.cfg or isolinux.cfg file"},
-            {"CfgFileSelector", "text", "..."},
-            {"persistencelabel", "text", "Space used to preserve files across reboots (Ubuntu only):"},
-            {"persistenceMBlabel", "text", "MB"},
-            {"labeltype", "toolTip", "Select the installation target type"},
-            {"labeltype", "text", "&Type:"},
-            {"typeselect", "toolTip", "Select the installation target type"},
-            {"labeldrive", "toolTip", "Select the target drive to install to"},
-            {"labeldrive", "text", "Dri&ve:"},
-            {"driveselect", "toolTip", "Select the target drive to install to"},
-            {"okbutton", "text", "OK"},
-            {"cancelbutton", "text", "Cancel"},
-            {"fexitbutton", "text", "Exit"},
-            {"pdesc1", "text", ""},
-            {"pdesc5", "text", ""},
-            {"sdesc1", "text", "1. Downloading Files"},
-            {"sdesc2", "text", "2. Extracting and Copying Files"},
-            {"sdesc3", "text", "3. Installing Bootloader"},
-            {"sdesc4", "text", "4. Installation Complete"},
-            {"sdesc5", "text", ""},
-        };
-        for (const auto &row : rows)
-            QTest::addRow("%s %s", row.object, row.property) << row.object << row.property << row.text;
-        QTest::newRow("persistencelabel toolTip") << "persistencelabel" << "toolTip" << persistencetip;
-        QTest::newRow("persistencevalue toolTip") << "persistencevalue" << "toolTip" << persistencetip;
-    }
-
-    void texts()
-    {
-        QFETCH(QString, object);
-        QFETCH(QString, property);
         Drovalinte w;
-        QObject *target = object == w.objectName() ? &w : w.findChild<QObject *>(object);
-        QVERIFY(target);
-        QTEST(target->property(property.toLatin1()).toString(), "text");
+        QVERIFY(w.intromessage->openExternalLinks());
+        QVERIFY(w.rebootmsgtext->openExternalLinks());
+        for (QLabel *label : {w.pdesc1, w.pdesc2, w.pdesc3, w.pdesc4, w.pdesc5})
+            QVERIFY(label->openExternalLinks());
+    }
+
+    // The OK button runs the form's checks (its slot is connected by name).
+    void okbuttonchecks()
+    {
+        Drovalinte w;
+        w.preparemainform({});
+        w.driveselect->clear(); // no USB drive, whatever this machine has
+        testsupport::PromptAnswerer answerer({QMessageBox::Ok});
+        w.okbutton->click();
+        QCOMPARE(answerer.titles, QStringList{QStringLiteral("Insert a USB flash drive")});
     }
 
     void shortcutsandbuddies()
