@@ -2,6 +2,7 @@
 // other subsystem (file choosers, radio selection, closing).
 #include "app/drovalinte.h"
 #include "app/filechoice.h"
+#include "app/progress.h"
 #include "app/prompts.h"
 #include "app/runend.h"
 
@@ -27,7 +28,7 @@ QString imagetypefor(const QString &path, const QString &isotype, const QString 
 } // namespace filechoice
 
 Drovalinte::Drovalinte(QWidget *parent)
-    : QWidget(parent)
+    : QWidget(parent), progressclock(progress::wallclocksecond)
 {
     setupUi(this);
 }

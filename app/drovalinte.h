@@ -14,6 +14,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
+
 #include "ui_drovalinte.h"
 #include "app/external.h"
 #include "app/options.h"
@@ -176,7 +178,10 @@ public:
     // The test of lowspacecheck, without the question.
     bool outofspaceat(const QString &dirpath) const;
     void askoutofspace(const QString &dirpath);
-    // Wall-clock second (0-59) of each progress slot's last page refresh.
+    // The clock of the slots' refresh rule: the wall clock's second (0-59)
+    // unless a test sets its own.
+    std::function<int()> progressclock;
+    // Clock second of each progress slot's last page refresh.
     int dlprogresssecond = 0;
     int dlprogress64second = 0;
     int cpprogress64second = 0;

@@ -63,19 +63,22 @@ bool outofspace(quint64 blocksize, quint64 freeblocks, quint64 availableblocks, 
     return (privileged ? freeblocks : availableblocks) * blocksize < 1024;
 }
 
-} // namespace progress
-
-namespace {
-
-// The page is refreshed at most once per wall-clock second for each slot.
-bool refreshdue(int &remembered)
+bool refreshdue(int &remembered, int second)
 {
-    const int second = QTime::currentTime().second();
     if (second == remembered)
         return false;
     remembered = second;
     return true;
 }
+
+int wallclocksecond()
+{
+    return QTime::currentTime().second();
+}
+
+} // namespace progress
+
+namespace {
 
 void showcount(QProgressBar *bar, QLabel *counter, const QString &counttext, qint64 done, qint64 total)
 {
@@ -106,19 +109,19 @@ bool existsorislink(const QString &path)
 
 void Drovalinte::dlprogressupdate(int dlbytes, int maxbytes)
 {
-    if (refreshdue(dlprogresssecond))
+    if (progress::refreshdue(dlprogresssecond, progressclock()))
         showcount(tprogress, pdesc1, tr("<b>Downloaded:</b> %1 of %2"), dlbytes, maxbytes);
 }
 
 void Drovalinte::dlprogressupdate64(qint64 dlbytes, qint64 maxbytes)
 {
-    if (refreshdue(dlprogress64second))
+    if (progress::refreshdue(dlprogress64second, progressclock()))
         showcount(tprogress, pdesc1, tr("<b>Downloaded:</b> %1 of %2"), dlbytes, maxbytes);
 }
 
 void Drovalinte::cpprogressupdate64(qint64 dlbytes, qint64 maxbytes)
 {
-    if (refreshdue(cpprogress64second))
+    if (progress::refreshdue(cpprogress64second, progressclock()))
         showcount(tprogress, pdesc1, tr("<b>Copied:</b> %1 of %2"), dlbytes, maxbytes);
 }
 

@@ -33,6 +33,14 @@ QString markdonedirectly(const QString &text, const QString &donemarker);
 // file system keeps back for it.
 bool outofspace(quint64 blocksize, quint64 freeblocks, quint64 availableblocks, bool privileged);
 
+// The refresh rule of the progress slots, at most once per wall-clock
+// second each: a refresh is due when second (0 to 59) differs from the
+// second remembered, which then becomes second.
+bool refreshdue(int &remembered, int second);
+
+// The wall clock's current second, 0 to 59: the clock of the rule.
+int wallclocksecond();
+
 // Size of one chunk of the copy thread.
 constexpr qint64 copychunkbytes = 262144;
 

@@ -27,15 +27,6 @@ QByteArray randomBytes(qsizetype size)
     return bytes;
 }
 
-// Returns early in a wall-clock second other than second 0 (which every
-// progress slot starts out remembering), so a test has most of a second.
-void waitForFreshSecond()
-{
-    do {
-        QTest::qSleep(1000 - QTime::currentTime().msec() + 5);
-    } while (QTime::currentTime().second() == 0);
-}
-
 // The copy thread, counting its flushes and, when asked, slowed down after
 // each chunk as a slow drive would.
 class countingcopyT : public copyfileT
@@ -195,10 +186,32 @@ private slots:
         QCOMPARE(progress::outofspace(blocksize, freeblocks, availableblocks, privileged), full);
     }
 
+    void refreshRule_data()
+    {
+        QTest::addColumn<int>("remembered");
+        QTest::addColumn<int>("second");
+        QTest::addColumn<bool>("due");
+        QTest::newRow("same second") << 7 << 7 << false;
+        QTest::newRow("next second") << 7 << 8 << true;
+        QTest::newRow("over the minute") << 59 << 0 << true;
+        QTest::newRow("first refresh in second 0") << 0 << 0 << false;
+    }
+
+    void refreshRule()
+    {
+        QFETCH(int, remembered);
+        QFETCH(int, second);
+        QFETCH(bool, due);
+        int kept = remembered;
+        QCOMPARE(progress::refreshdue(kept, second), due);
+        QCOMPARE(kept, second);
+    }
+
     void slotsRefreshOncePerSecond()
     {
         Drovalinte w;
-        waitForFreshSecond();
+        int second = 12;
+        w.progressclock = [&second] { return second; };
         w.dlprogressupdate(10, 100);
         QCOMPARE(w.pdesc1->text(), QStringLiteral("<b>Downloaded:</b> 10 B of 100 B"));
         QCOMPARE(w.tprogress->maximum(), 100);
@@ -213,7 +226,7 @@ private slots:
         w.dlprogressupdate64(45, 100);
         QCOMPARE(w.tprogress->value(), 40);
 
-        waitForFreshSecond();
+        second = 13;
         w.dlprogressupdate(50000, 100000); // beyond the old maximum: range first
         QCOMPARE(w.tprogress->maximum(), 100000);
         QCOMPARE(w.tprogress->value(), 50000);
@@ -223,7 +236,8 @@ private slots:
     void largeCountsFitTheBar()
     {
         Drovalinte w;
-        waitForFreshSecond();
+        int second = 1;
+        w.progressclock = [&second] { return second++; };
         const qint64 gib = qint64(1) << 30;
         w.cpprogressupdate64(3 * gib, 5 * gib);
         QCOMPARE(w.pdesc1->text(), QStringLiteral("<b>Copied:</b> 3072 MB of 5120 MB"));
@@ -423,8 +437,7 @@ private slots:
         QVERIFY(w.overwriteeverything);
         // A further box would get No and keep the file.
         QVERIFY(w.askoverwrite(dir + QStringLiteral("b")));
-        QTest::qWait(100);
-        QCOMPARE(answerer.seen(), 1);
+        QCOMPARE(answerer.seen(), 1); // a box would have held askoverwrite until answered
         QVERIFY(!QFileInfo::exists(dir + QStringLiteral("b")));
     }
 
@@ -445,7 +458,6 @@ private slots:
         Drovalinte w;
         ObservedAnswerer answerer({QMessageBox::YesToAll});
         const bool maywrite = w.askoverwrite(path);
-        QTest::qWait(100);
         prompts::setunattended(false);
         ::dup2(saved, 2);
         ::close(saved);
@@ -521,7 +533,6 @@ private slots:
         QCOMPARE(answerer.seen(), 1);
         QVERIFY(w.skipspacechecks);
         w.lowspacecheck(full);
-        QTest::qWait(100);
         QCOMPARE(answerer.seen(), 1);
         QCOMPARE(testsupport::run(QStringLiteral("umount"), {full}), 0);
     }
