@@ -165,7 +165,7 @@ public:
     // answers false.
     bool checkform();
 
-    // app/progress.cpp: progress page, copy with progress, prompts
+    // app/progress.cpp: progress page, copy with progress, out of space
     // (the step marks and the copy thread are in app/progress.h)
     void makestepcurrent(QLabel *step);
     void markstepdone(QLabel *step);
@@ -173,7 +173,6 @@ public:
     // Both answer whether the whole file was copied.
     bool copywithprogress(const QString &sourcepath, const QString &destpath);
     bool runcopythread(class copyfileT &copier);
-    bool askoverwrite(const QString &filepath);
     void lowspacecheck(const QString &dirpath);
     // The test of lowspacecheck, without the question.
     bool outofspaceat(const QString &dirpath) const;
@@ -191,6 +190,9 @@ public:
     // app/fileroutines.h)
     void deletefileobj(class QFile &file);
     void deletefilepath(const QString &filepath);
+    // Asks before a file is replaced (unless overwriteeverything) and
+    // deletes it on yes; answers whether the name is now free to write.
+    bool askoverwrite(const QString &filepath);
     // These answer whether the file now holds what was asked for
     // (writeresource: also when a person chose to keep the existing file).
     bool writeresource(const QString &resourcename, const QString &targetpath);

@@ -1,8 +1,10 @@
-// Temporary files, deletion, resources, text rewriting and sub-directories.
+// Temporary files, deletion and the question before a file is replaced,
+// resources, text rewriting and sub-directories.
 #include "app/fileroutines.h"
 
 #include "app/drovalinte.h"
 #include "app/external.h"
+#include "app/prompts.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -51,6 +53,12 @@ decodedtext decodetext(const QByteArray &bytes)
     if (!decoder.hasError())
         return {text, false};
     return {QString::fromLatin1(bytes), true};
+}
+
+bool existsorislink(const QString &path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
 }
 
 QByteArray encodetext(const QString &text, bool latin1)
@@ -142,6 +150,38 @@ void Drovalinte::deletefilepath(const QString &filepath)
 {
     QFile file(filepath);
     deletefileobj(file);
+}
+
+bool Drovalinte::askoverwrite(const QString &filepath)
+{
+    // A file that would not go (a directory in its place, a read-only
+    // file system) stays, and may not be written through.
+    const auto replace = [this, &filepath] {
+        deletefilepath(filepath);
+        return !existsorislink(filepath);
+    };
+    if (overwriteeverything)
+        return replace();
+    const QMessageBox::StandardButton answer = prompts::ask(
+        {QMessageBox::Warning, tr("%1 exists, overwrite?").arg(filepath),
+         tr("The file %1 already exists. Press 'Yes to All' to overwrite it and not be prompted again, 'Yes' to "
+            "overwrite files on an individual basis, and 'No' to retain your existing version. If in doubt, press "
+            "'Yes to All'.")
+             .arg(filepath),
+         QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::No, QMessageBox::No});
+    switch (answer) {
+    case QMessageBox::YesToAll:
+        overwriteeverything = true;
+        [[fallthrough]];
+    case QMessageBox::Yes:
+        return replace();
+    default:
+        // A person's choice; an unattended run keeps the file only because
+        // that loses nothing, and the step that needed it fails.
+        if (!prompts::unattended())
+            keptfiles << filepath;
+        return false;
+    }
 }
 
 bool Drovalinte::writeresource(const QString &resourcename, const QString &targetpath)

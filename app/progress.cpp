@@ -1,5 +1,4 @@
-// The progress page, the copy with progress, and the overwrite and
-// out-of-space prompts.
+// The progress page, the copy with progress, and the out-of-space prompt.
 #include "app/progress.h"
 
 #include "app/drovalinte.h"
@@ -8,7 +7,6 @@
 
 #include <QEventLoop>
 #include <QFile>
-#include <QFileInfo>
 #include <QMessageBox>
 #include <QTime>
 
@@ -88,21 +86,6 @@ void showcount(QProgressBar *bar, QLabel *counter, const QString &counttext, qin
     bar->setValue(position.value);
     counter->setText(counttext.arg(progress::formatbytesize(quint64(done)),
                                    progress::formatbytesize(quint64(total))));
-}
-
-// A warning box of its own (no parent); answers the button chosen, or
-// unattended the answer that loses nothing.
-QMessageBox::StandardButton askwarning(const QString &title, const QString &text,
-                                       QMessageBox::StandardButtons buttons,
-                                       QMessageBox::StandardButton unattendedanswer)
-{
-    return prompts::ask({QMessageBox::Warning, title, text, buttons, unattendedanswer});
-}
-
-bool existsorislink(const QString &path)
-{
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
 }
 
 } // namespace
@@ -234,38 +217,6 @@ bool Drovalinte::runcopythread(copyfileT &copier)
     return copier.succeeded;
 }
 
-bool Drovalinte::askoverwrite(const QString &filepath)
-{
-    // A file that would not go (a directory in its place, a read-only
-    // file system) stays, and may not be written through.
-    const auto replace = [this, &filepath] {
-        deletefilepath(filepath);
-        return !existsorislink(filepath);
-    };
-    if (overwriteeverything)
-        return replace();
-    const QMessageBox::StandardButton answer = askwarning(
-        tr("%1 exists, overwrite?").arg(filepath),
-        tr("The file %1 already exists. Press 'Yes to All' to overwrite it and not be prompted again, 'Yes' to "
-           "overwrite files on an individual basis, and 'No' to retain your existing version. If in doubt, press "
-           "'Yes to All'.")
-            .arg(filepath),
-        QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::No, QMessageBox::No);
-    switch (answer) {
-    case QMessageBox::YesToAll:
-        overwriteeverything = true;
-        [[fallthrough]];
-    case QMessageBox::Yes:
-        return replace();
-    default:
-        // A person's choice; an unattended run keeps the file only because
-        // that loses nothing, and the step that needed it fails.
-        if (!prompts::unattended())
-            keptfiles << filepath;
-        return false;
-    }
-}
-
 void Drovalinte::lowspacecheck(const QString &dirpath)
 {
     if (outofspaceat(dirpath))
@@ -284,12 +235,13 @@ bool Drovalinte::outofspaceat(const QString &dirpath) const
 
 void Drovalinte::askoutofspace(const QString &dirpath)
 {
-    const QMessageBox::StandardButton answer = askwarning(
-        tr("%1 is out of space, abort installation?").arg(dirpath),
-        tr("The directory %1 is out of space. Press 'Yes' to abort installation, 'No' to ignore this error and "
-           "attempt to continue installation, and 'No to All' to ignore all out-of-space errors.")
-            .arg(dirpath),
-        QMessageBox::Yes | QMessageBox::No | QMessageBox::NoToAll, QMessageBox::Yes);
+    // Unattended, the run stops: going on could only fill the drive further.
+    const QMessageBox::StandardButton answer = prompts::ask(
+        {QMessageBox::Warning, tr("%1 is out of space, abort installation?").arg(dirpath),
+         tr("The directory %1 is out of space. Press 'Yes' to abort installation, 'No' to ignore this error and "
+            "attempt to continue installation, and 'No to All' to ignore all out-of-space errors.")
+             .arg(dirpath),
+         QMessageBox::Yes | QMessageBox::No | QMessageBox::NoToAll, QMessageBox::Yes});
     switch (answer) {
     case QMessageBox::Yes:
         stoprun(0); // abandoned: no further install step may run

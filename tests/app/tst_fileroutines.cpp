@@ -1,8 +1,10 @@
-// Temporary names, deletion, resources, text rewriting and sub-directories,
-// on real file systems (tmpfs mounts of a private mount namespace).
+// Temporary names, deletion and the overwrite question, resources, text
+// rewriting and sub-directories, on real file systems (tmpfs mounts of a
+// private mount namespace).
 #include "support/testsupport.h"
 #include "app/drovalinte.h"
 #include "app/fileroutines.h"
+#include "app/prompts.h"
 #include "runtimehelpers.h"
 
 #include <QDateTime>
@@ -244,6 +246,82 @@ private slots:
         for (const QString &name : created)
             QVERIFY(QFileInfo(dir + name).isDir());
         QCOMPARE(w.createsubdirs(dir.chopped(1), names), QStringList{}); // all there now
+    }
+
+    void askoverwriteAnswers_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("mayWrite");
+        QTest::addColumn<bool>("overwriteAll");
+        QTest::newRow("Yes") << int(QMessageBox::Yes) << true << false;
+        QTest::newRow("Yes to All") << int(QMessageBox::YesToAll) << true << true;
+        QTest::newRow("No") << int(QMessageBox::No) << false << false;
+        QTest::newRow("closed") << int(QMessageBox::NoButton) << false << false;
+    }
+
+    void askoverwriteAnswers()
+    {
+        QFETCH(int, answer);
+        QFETCH(bool, mayWrite);
+        QFETCH(bool, overwriteAll);
+        const QString path = dir + QStringLiteral("menu.c32");
+        QVERIFY(writeFile(path, "old"));
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner));
+
+        Drovalinte w;
+        ObservedAnswerer answerer({QMessageBox::StandardButton(answer)});
+        QCOMPARE(w.askoverwrite(path), mayWrite);
+        QCOMPARE(answerer.seen(), 1);
+        answerer.compareLastBox(QStringLiteral("%1 exists, overwrite?").arg(path),
+                                QStringLiteral("The file %1 already exists. Press 'Yes to All' to overwrite it and not be "
+                                               "prompted again, 'Yes' to overwrite files on an individual basis, and 'No' "
+                                               "to retain your existing version. If in doubt, press 'Yes to All'.")
+                                    .arg(path),
+                                QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::No);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(QFileInfo::exists(path), !mayWrite); // on yes the file is already gone
+        QCOMPARE(w.overwriteeverything, overwriteAll);
+        QFile::remove(path);
+    }
+
+    void yesToAllAsksNoMore()
+    {
+        Drovalinte w;
+        ObservedAnswerer answerer({QMessageBox::YesToAll});
+        QVERIFY(writeFile(dir + QStringLiteral("a"), "a"));
+        QVERIFY(writeFile(dir + QStringLiteral("b"), "b"));
+        QVERIFY(w.askoverwrite(dir + QStringLiteral("a")));
+        QVERIFY(w.overwriteeverything);
+        // A further box would get No and keep the file.
+        QVERIFY(w.askoverwrite(dir + QStringLiteral("b")));
+        QCOMPARE(answerer.seen(), 1); // a box would have held askoverwrite until answered
+        QVERIFY(!QFileInfo::exists(dir + QStringLiteral("b")));
+    }
+
+    // Unattended, the overwrite question is answered by the program: the
+    // file is kept, no box opens, and the box's title and text go to
+    // standard error.
+    void unattendedKeepsTheFile()
+    {
+        const QString path = dir + QStringLiteral("kept.cfg");
+        QVERIFY(writeFile(path, "the user's own"));
+        prompts::setunattended(true);
+        Drovalinte w;
+        ObservedAnswerer answerer({QMessageBox::YesToAll});
+        bool maywrite = true;
+        const QByteArray errors = testsupport::standarderrorof([&] { maywrite = w.askoverwrite(path); });
+        prompts::setunattended(false);
+        QVERIFY(!maywrite);
+        QCOMPARE(answerer.seen(), 0);
+        QCOMPARE(readAll(path), QByteArray("the user's own"));
+        QVERIFY(w.keptfiles.isEmpty()); // no person chose it: the step needing the file fails
+        QCOMPARE(errors,
+                 QStringLiteral("%1 exists, overwrite?\nThe file %1 already exists. Press 'Yes to All' to overwrite it "
+                                "and not be prompted again, 'Yes' to overwrite files on an individual basis, and 'No' to "
+                                "retain your existing version. If in doubt, press 'Yes to All'.\n")
+                     .arg(path)
+                     .toUtf8());
     }
 
     void writeresourceCopiesTheResource()

@@ -1,4 +1,5 @@
-// The progress page, the copy thread with progress, and the prompts.
+// The progress page, the copy thread with progress, and the prompts of a
+// full target.
 //
 // A stand-in "sync" put first on PATH counts the syncs the copy runs (and
 // can slow each down); the modal boxes are answered from a timer; full file
@@ -9,8 +10,6 @@
 #include "app/prompts.h"
 #include "runtimehelpers.h"
 
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <QDateTime>
 #include <QRandomGenerator>
@@ -388,89 +387,6 @@ private slots:
         for (QLabel *line : {w.pdesc5, w.pdesc4, w.pdesc3, w.pdesc2, w.pdesc1})
             QCOMPARE(line->text(), QString());
         QCOMPARE(w.tprogress->value(), 0);
-    }
-
-    void askoverwriteAnswers_data()
-    {
-        QTest::addColumn<int>("answer");
-        QTest::addColumn<bool>("mayWrite");
-        QTest::addColumn<bool>("overwriteAll");
-        QTest::newRow("Yes") << int(QMessageBox::Yes) << true << false;
-        QTest::newRow("Yes to All") << int(QMessageBox::YesToAll) << true << true;
-        QTest::newRow("No") << int(QMessageBox::No) << false << false;
-        QTest::newRow("closed") << int(QMessageBox::NoButton) << false << false;
-    }
-
-    void askoverwriteAnswers()
-    {
-        QFETCH(int, answer);
-        QFETCH(bool, mayWrite);
-        QFETCH(bool, overwriteAll);
-        const QString path = dir + QStringLiteral("menu.c32");
-        QVERIFY(writeFile(path, "old"));
-        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner));
-
-        Drovalinte w;
-        ObservedAnswerer answerer({QMessageBox::StandardButton(answer)});
-        QCOMPARE(w.askoverwrite(path), mayWrite);
-        QCOMPARE(answerer.seen(), 1);
-        answerer.compareLastBox(QStringLiteral("%1 exists, overwrite?").arg(path),
-                                QStringLiteral("The file %1 already exists. Press 'Yes to All' to overwrite it and not be "
-                                               "prompted again, 'Yes' to overwrite files on an individual basis, and 'No' "
-                                               "to retain your existing version. If in doubt, press 'Yes to All'.")
-                                    .arg(path),
-                                QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::No);
-        if (QTest::currentTestFailed())
-            return;
-        QCOMPARE(QFileInfo::exists(path), !mayWrite); // on yes the file is already gone
-        QCOMPARE(w.overwriteeverything, overwriteAll);
-        QFile::remove(path);
-    }
-
-    void yesToAllAsksNoMore()
-    {
-        Drovalinte w;
-        ObservedAnswerer answerer({QMessageBox::YesToAll});
-        QVERIFY(writeFile(dir + QStringLiteral("a"), "a"));
-        QVERIFY(writeFile(dir + QStringLiteral("b"), "b"));
-        QVERIFY(w.askoverwrite(dir + QStringLiteral("a")));
-        QVERIFY(w.overwriteeverything);
-        // A further box would get No and keep the file.
-        QVERIFY(w.askoverwrite(dir + QStringLiteral("b")));
-        QCOMPARE(answerer.seen(), 1); // a box would have held askoverwrite until answered
-        QVERIFY(!QFileInfo::exists(dir + QStringLiteral("b")));
-    }
-
-    // Unattended, the overwrite question is answered by the program: the
-    // file is kept, no box opens, and the box's title and text go to
-    // standard error.
-    void unattendedKeepsTheFile()
-    {
-        const QString path = dir + QStringLiteral("kept.cfg");
-        QVERIFY(writeFile(path, "the user's own"));
-        const QString errors = dir + QStringLiteral("stderr.txt");
-        const int saved = ::dup(2);
-        const int file = ::open(QFile::encodeName(errors).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        QVERIFY(saved >= 0 && file >= 0);
-        ::dup2(file, 2);
-        ::close(file);
-        prompts::setunattended(true);
-        Drovalinte w;
-        ObservedAnswerer answerer({QMessageBox::YesToAll});
-        const bool maywrite = w.askoverwrite(path);
-        prompts::setunattended(false);
-        ::dup2(saved, 2);
-        ::close(saved);
-        QVERIFY(!maywrite);
-        QCOMPARE(answerer.seen(), 0);
-        QCOMPARE(readAll(path), QByteArray("the user's own"));
-        QVERIFY(w.keptfiles.isEmpty()); // no person chose it: the step needing the file fails
-        QCOMPARE(readAll(errors),
-                 QStringLiteral("%1 exists, overwrite?\nThe file %1 already exists. Press 'Yes to All' to overwrite it "
-                                "and not be prompted again, 'Yes' to overwrite files on an individual basis, and 'No' to "
-                                "retain your existing version. If in doubt, press 'Yes to All'.\n")
-                     .arg(path)
-                     .toUtf8());
     }
 
     // What standard error gets of a box in rich text is its plain text.
