@@ -691,6 +691,10 @@ Install the &quot;%3&quot; package or your distribution&apos;s equivalent.</sour
         <source>You must first mount the USB drive %1 to a mountpoint. Most distributions will do this automatically after you remove and reinsert the USB drive.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>7-Zip reported errors</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Drovalinteui</name>
