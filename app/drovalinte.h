@@ -195,7 +195,7 @@ public:
     bool askoverwrite(const QString &filepath);
     // These answer whether the file now holds what was asked for
     // (writeresource: also when a person chose to keep the existing file).
-    bool writeresource(const QString &resourcename, const QString &targetpath);
+    bool writeresource(const QString &resourcename, const QString &destination);
     bool rewritefilelines(const QString &filepath, const class QRegularExpression &pattern,
                           const QString &replacement);
     bool savetextfile(const QString &text, const QString &filepath);

@@ -184,15 +184,15 @@ bool Drovalinte::askoverwrite(const QString &filepath)
     }
 }
 
-bool Drovalinte::writeresource(const QString &resourcename, const QString &targetpath)
+bool Drovalinte::writeresource(const QString &resourcename, const QString &destination)
 {
     QFile resource(QStringLiteral(":/") + resourcename);
     if (!resource.exists() || !resource.open(QIODevice::ReadOnly))
         return false;
-    if (QFile::exists(targetpath) && !askoverwrite(targetpath))
-        return keptfiles.contains(targetpath);
+    if (QFile::exists(destination) && !askoverwrite(destination))
+        return keptfiles.contains(destination);
     const QByteArray content = resource.readAll();
-    QFile target(targetpath);
+    QFile target(destination);
     if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     // A short write or a failing flush is a full or failing drive.

@@ -27,8 +27,8 @@ bool menuentrylists::operator==(const menuentrylists &other) const
         && params == other.params;
 }
 
-bootcfg::menuslots::menuslots(const menureaderhooks &hooks, const QString &untitled)
-    : hooks(hooks), untitled(untitled)
+bootcfg::menuslots::menuslots(const menureaderhooks &readerhooks, const QString &untitledtitle)
+    : hooks(readerhooks), untitled(untitledtitle)
 {
     // Slot 0 carries the GRUB name whichever reader fills it.
     entries.append(hooks.kernelpath, hooks.initrdpath,
@@ -64,7 +64,7 @@ bool includebudget::take()
     return true;
 }
 
-budgetscope::budgetscope(includebudget &budget) : budget(budget)
+budgetscope::budgetscope(includebudget &scanbudget) : budget(scanbudget)
 {
     if (budget.depth++ == 0)
         budget.reads = 0;

@@ -54,7 +54,7 @@ struct includebudget
 class budgetscope
 {
 public:
-    explicit budgetscope(includebudget &budget);
+    explicit budgetscope(includebudget &scanbudget);
     ~budgetscope();
     budgetscope(const budgetscope &) = delete;
     budgetscope &operator=(const budgetscope &) = delete;
@@ -95,7 +95,7 @@ struct menureaderhooks
 class menuslots
 {
 public:
-    menuslots(const menureaderhooks &hooks, const QString &untitled);
+    menuslots(const menureaderhooks &readerhooks, const QString &untitledtitle);
 
     // Opens a slot when the current one has a kernel.
     void openslotifkernel();

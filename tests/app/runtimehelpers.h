@@ -26,8 +26,8 @@ inline bool writeFile(const QString &path, const QByteArray &content)
 class ObservedAnswerer : public testsupport::PromptAnswerer
 {
 public:
-    explicit ObservedAnswerer(QList<QMessageBox::StandardButton> answers)
-        : PromptAnswerer(std::move(answers))
+    explicit ObservedAnswerer(QList<QMessageBox::StandardButton> given)
+        : PromptAnswerer(std::move(given))
     {
         onprompt = [this](QMessageBox *box) {
             text = box->text();

@@ -330,11 +330,11 @@ private slots:
     // none of a custom build's, which come with that build.
     void cataloguesources()
     {
-        const QDir sources(QStringLiteral(TEST_SOURCE_DIR "/../resources/translations"));
-        const QStringList names = sources.entryList({QStringLiteral("*.ts")}, QDir::Files);
+        const QDir translations(QStringLiteral(TEST_SOURCE_DIR "/../resources/translations"));
+        const QStringList names = translations.entryList({QStringLiteral("*.ts")}, QDir::Files);
         QCOMPARE(names.size(), 51);
         for (const QString &name : names) {
-            QFile file(sources.filePath(name));
+            QFile file(translations.filePath(name));
             QVERIFY(file.open(QIODevice::ReadOnly));
             const QString text = QString::fromUtf8(file.readAll());
             const QString code = name.mid(11).chopped(3); // drovalinte_<code>.ts
@@ -350,12 +350,12 @@ private slots:
     // copy of them the project's way changes nothing.
     void cataloguesarecurrent()
     {
-        const QDir sources(QStringLiteral(TEST_SOURCE_DIR "/../resources/translations"));
+        const QDir translations(QStringLiteral(TEST_SOURCE_DIR "/../resources/translations"));
         QTemporaryDir copy;
         QVERIFY(copy.isValid());
-        const QStringList names = sources.entryList({QStringLiteral("*.ts"), QStringLiteral("refresh.sh")}, QDir::Files);
+        const QStringList names = translations.entryList({QStringLiteral("*.ts"), QStringLiteral("refresh.sh")}, QDir::Files);
         for (const QString &name : names)
-            QVERIFY(QFile::copy(sources.filePath(name), copy.filePath(name)));
+            QVERIFY(QFile::copy(translations.filePath(name), copy.filePath(name)));
         QString out;
         QCOMPARE(testsupport::run(QStringLiteral("bash"),
                                   {copy.filePath(QStringLiteral("refresh.sh")), QStringLiteral(LUPDATE_BINARY),
@@ -363,7 +363,7 @@ private slots:
                                   &out),
                  0);
         for (const QString &name : names) {
-            QVERIFY2(testsupport::readfile(copy.filePath(name)) == testsupport::readfile(sources.filePath(name)),
+            QVERIFY2(testsupport::readfile(copy.filePath(name)) == testsupport::readfile(translations.filePath(name)),
                      qPrintable(name + QStringLiteral(" is not current: cmake --build build --target update_translations")));
         }
     }

@@ -5,7 +5,7 @@
 
 namespace testsupport {
 
-PromptAnswerer::PromptAnswerer(QList<QMessageBox::StandardButton> answers) : answers(std::move(answers))
+PromptAnswerer::PromptAnswerer(QList<QMessageBox::StandardButton> given) : answers(std::move(given))
 {
     connect(&timer, &QTimer::timeout, this, &PromptAnswerer::look);
     timer.start(5);

@@ -17,7 +17,7 @@ class PromptAnswerer : public QObject
 {
 public:
     // Each box that opens gets the next answer; once they run out, No.
-    explicit PromptAnswerer(QList<QMessageBox::StandardButton> answers);
+    explicit PromptAnswerer(QList<QMessageBox::StandardButton> given);
 
     // Window titles of the boxes answered, in order.
     QStringList titles;

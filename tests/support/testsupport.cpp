@@ -16,6 +16,12 @@
 
 namespace testsupport {
 
+void isolatefrommachine()
+{
+    // No cache at all: every answer is read from the device itself.
+    qputenv("BLKID_FILE", "/dev/null");
+}
+
 bool enterNamespaces(int flags, QString *why)
 {
     auto fail = [why](const char *what) {

@@ -89,21 +89,28 @@ public:
 // Path of the program under test, built beside the tests.
 QString drovalinteBinary();
 
+// Keeps the tests and the program they run off the machine's own state:
+// blkid's cache, shared by every process of the machine, could answer for a
+// loop device another test used a moment ago under the same number.
+void isolatefrommachine();
+
 } // namespace testsupport
 
 // Like QTEST_MAIN, but enters the given namespaces before the application
-// object (and with it any thread) exists.  A test that cannot get them skips.
+// object (and with it any thread) exists, and isolates the test from the
+// machine's shared state.  A test that cannot get its namespaces fails.
 #define DROVALINTE_TEST_MAIN(TestObject, nsflags)                              \
     int main(int argc, char **argv)                                            \
     {                                                                          \
+        testsupport::isolatefrommachine();                                     \
         QString why;                                                           \
         const bool inNamespaces = testsupport::enterNamespaces(nsflags, &why); \
         QApplication app(argc, argv);                                          \
         app.setAttribute(Qt::AA_Use96Dpi, true);                               \
         if (!inNamespaces) {                                                   \
-            qWarning("SKIP: private namespaces not available: %s",             \
+            qWarning("FAIL: private namespaces not available: %s",             \
                      qPrintable(why));                                         \
-            return 0;                                                          \
+            return 1;                                                          \
         }                                                                      \
         TestObject tc;                                                         \
         QTEST_SET_MAIN_SOURCE_PATH                                             \
