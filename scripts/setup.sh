@@ -16,8 +16,9 @@ if [ ${#missing[@]} -gt 0 ]; then
   apt-get update
   DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
 fi
-# The tests fetch some packages at run time with apt-get download (a kernel
-# for the boot tests, real boot configurations); that needs package lists.
+# Test fixtures fetch some packages with apt-get download (a kernel for the
+# boot tests, real boot configurations, the network installer); that needs
+# package lists.
 if [ "${1:-}" = "--tests" ] && ! apt-cache show linux-image-amd64 >/dev/null 2>&1; then
   apt-get update
 fi

@@ -108,9 +108,9 @@ inline QStringList leftfiles(const QString &dir)
     return QDir(dir).entryList(QDir::Files | QDir::NoDotAndDotDot);
 }
 
-// Fetches a Debian package with apt-get download into cachedir (under the
-// build tree) and unpacks it there once; answers the unpacked root, or ""
-// with the reason in *why when the package archive cannot be reached.
+// The unpacked root of a Debian package in the build tree's cache, fetched
+// with apt-get download and unpacked there when its fixture has not done it
+// (a test run on its own); "" with the reason in *why when it cannot be had.
 // Tests running at the same time share the cache: whoever comes first
 // fetches while the others wait on the cache's lock (flock on
 // "<cachedir>.lock", which the boot tests' scripts take too).

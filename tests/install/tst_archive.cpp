@@ -105,7 +105,7 @@ private slots:
     {
         sevenzip = QStandardPaths::findExecutable(QStringLiteral("7z"));
         if (sevenzip.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("xorriso")).isEmpty())
-            QSKIP("7z (p7zip-full) and xorriso are needed: scripts/setup.sh installs them");
+            QFAIL("7z (p7zip-full) and xorriso are needed: scripts/setup.sh --tests installs them");
         QVERIFY(scratch.isValid());
         Files files;
         for (const QString &name : awkwardnames)

@@ -1,8 +1,9 @@
 // The readers over boot configurations nobody here wrote: Debian's netboot
 // installer tree (pxelinux.cfg, boot-screens/*.cfg with their includes,
 // grub/grub.cfg) built into an ISO image, and grub-rescue-pc's own ISO
-// image.  The packages are fetched with apt-get into a cache under the build
-// tree; without the package archive the tests skip.
+// image.  The packages come from the fixtures that fetch them into a cache
+// under the build tree (tests/fixtures/debianpackages.cmake); a missing
+// package fails the test.
 #include "bootcfgfixture.h"
 #include "install/cfgscan.h"
 
@@ -37,16 +38,16 @@ class TestDebianBootCfgs : public QObject
     QString netbootiso; // that tree as an ISO image
     QStringList netbootlisting;
     QString rescueiso;  // grub-rescue-pc's grub-rescue-cdrom.iso
-    QString skipreason;
 
 private slots:
     void initTestCase()
     {
         QVERIFY(work.isValid());
-        const QString installer = debianpackage(QStringLiteral("debian-installer-12-netboot-amd64"), &skipreason);
-        const QString rescue = skipreason.isEmpty() ? debianpackage(QStringLiteral("grub-rescue-pc"), &skipreason) : QString();
-        if (!skipreason.isEmpty())
-            return;
+        QString why;
+        const QString installer = debianpackage(QStringLiteral("debian-installer-12-netboot-amd64"), &why);
+        QVERIFY2(!installer.isEmpty(), qPrintable(why));
+        const QString rescue = debianpackage(QStringLiteral("grub-rescue-pc"), &why);
+        QVERIFY2(!rescue.isEmpty(), qPrintable(why));
         netboot = installer + QStringLiteral("/usr/lib/debian-installer/images/12/amd64/text");
         rescueiso = rescue + QStringLiteral("/usr/lib/grub-rescue/grub-rescue-cdrom.iso");
         QVERIFY(QFile::exists(netboot + QStringLiteral("/debian-installer/amd64/boot-screens/menu.cfg")));
@@ -62,12 +63,6 @@ private slots:
         prepare(window, work.path());
         netbootlisting = window.listarchive(netbootiso).files.paths;
         QVERIFY(netbootlisting.contains(QStringLiteral("debian-installer/amd64/pxelinux.cfg/default")));
-    }
-
-    void init()
-    {
-        if (!skipreason.isEmpty())
-            QSKIP(qPrintable(skipreason));
     }
 
     // The options field filled from a chosen file: txt.cfg's append line

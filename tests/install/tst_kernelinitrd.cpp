@@ -238,7 +238,7 @@ private slots:
     {
         const QString sevenzip = QStandardPaths::findExecutable(QStringLiteral("7z"));
         if (sevenzip.isEmpty() || QStandardPaths::findExecutable(QStringLiteral("xorriso")).isEmpty())
-            QSKIP("7z (p7zip-full) and xorriso are needed: scripts/setup.sh installs them");
+            QFAIL("7z (p7zip-full) and xorriso are needed: scripts/setup.sh --tests installs them");
         QTemporaryDir scratch;
         const QString tree = scratch.filePath(QStringLiteral("tree"));
         // Listed first in each group is the best name just outside its window.
