@@ -21,7 +21,6 @@
 #include "app/options.h"
 #include "install/archive.h"
 #include "install/cfgscan.h"
-#include "install/menureaders.h"
 #include "install/placement.h"
 
 class QIODevice;
@@ -289,57 +288,29 @@ public:
     bool extractkernel(const QString &imagepath, const QString &destfile, const sizedfilelist &files);
     bool extractinitrd(const QString &imagepath, const QString &destfile, const sizedfilelist &files);
 
-    // install/kernelopts.cpp, install/menureaders.cpp, install/grub2.cpp,
-    // install/cfgscan.cpp: boot-configuration readers
-    // Adapts a kernel command line to the target (bootcfg::adaptkerneloptions)
-    // with what the run knows of it; labels nothing, a wanted label goes into
-    // wantedlabel.
-    QString adaptkerneloptions(const QString &line);
-    QString grubkerneloptions(const QString &cfgpath);
-    QString syslinuxappendopts(const QString &cfgpath, const QString &archivepath,
-                               const QStringList &filelist, const QStringList &visited);
-    QString followcfginclude(const QString &name, const QString &archivepath,
-                             const QStringList &filelist, const QStringList &visited);
+    // install/cfgscan.cpp: the boot-configuration readers' window side (the
+    // readers themselves are bootcfg::cfgscanner, install/cfgscan.h)
+    // A line source over the image's configuration files: on its first read
+    // the members a scan may read are taken out together, in one 7-Zip run,
+    // into a temporary directory that lives as long as the source; any other
+    // member is taken out on its own when read.
+    bootcfg::membertext imagecfgtexts(const QString &imagepath, const QStringList &listing);
+    // Takes the scan's members of the image out into dir; answers those that
+    // arrived as files.
+    QSet<QString> takeoutcfgfiles(const QString &imagepath, const QStringList &listing, const QString &dir);
+    // The scans, with a line source of their own or a shared one.
+    QString getcfgkernelopts(const QString &archivepath, const QStringList &filelist);
+    QString getcfgkernelopts(const QStringList &filelist, const bootcfg::membertext &texts);
+    menuentrylists extractcfgentries(const QString &archivepath, const QStringList &filelist);
+    menuentrylists extractcfgentries(const QStringList &filelist, const bootcfg::membertext &texts);
     // Options of a configuration file chosen by the user (chooser, "cfgfile"):
     // its first syslinux append options, else its GRUB legacy kernel options.
     QString cfgfilekerneloptions(const QString &cfgpath);
-    menuentrylists parsesyslinuxcfg(const QString &cfgpath, const QString &archivepath,
-                                    const QStringList &filelist, const QStringList &visited);
-    menuentrylists syslinuxinclude(const QString &name, const QString &archivepath,
-                                   const QStringList &filelist, const QStringList &visited);
-    // Reads the include candidates of name off the chain with read, until
-    // one gives entries (with firstdecides: after the first one read).
-    menuentrylists followmenuinclude(const QString &name, const QString &archivepath,
-                                     const QStringList &filelist, const QStringList &visited, bool firstdecides,
-                                     const std::function<menuentrylists(const QString &, const QStringList &)> &read);
-    menuentrylists parsegrubmenu(const QString &cfgpath);
-    void loadgrubvars(const QString &cfgpath);
-    menuentrylists parsegrub2cfg(const QString &cfgpath, const QString &archivepath,
-                                 const QStringList &filelist, const QStringList &visited);
-    menuentrylists searchgrub2include(const QString &name, const QString &archivepath,
-                                      const QStringList &filelist, const QStringList &visited);
-    QString getcfgkernelopts(const QString &archivepath, const QStringList &filelist);
-    menuentrylists extractcfgentries(const QString &archivepath, const QStringList &filelist);
-    QString getgrub2kernelopts(const QString &cfgpath, const QString &archivepath,
-                               const QStringList &filelist, const QStringList &visited);
-    QString searchgrub2includeopts(const QString &name, const QString &archivepath,
-                                   const QStringList &filelist, const QStringList &visited);
-    // Extracts member of the image into a temporary file in tempdir, hands
-    // its path to read, and deletes it.
-    void readextractedcfg(const QString &member, const QString &archivepath,
-                          const QString &extension,
-                          const std::function<void(const QString &)> &read);
-    // The first non-empty options that read (given the extracted copy and
-    // the include chain) finds in the members an included name refers to.
-    QString firstincludeoptions(const QString &name, const QString &archivepath,
-                                const QStringList &filelist, const QStringList &visited,
-                                const std::function<QString(const QString &, const QStringList &)> &read);
-    bootcfg::includebudget cfgincludebudget; // include reads of the scan under way
-    bootcfg::cfgbatch cfgfiles;              // the image's configuration files, taken out together
-    // Takes the configuration files of cfgfiles' image out in one 7-Zip run.
-    void takeoutcfgbatch();
-    // The default kernel and initrd and the option adaptation, for a reader.
-    bootcfg::menureaderhooks menudefaults();
+    // The target as the options see it (the device's label read while the
+    // run knows none), and what reading them learnt: volumelabel,
+    // rootidentifier and wantedlabel as they will be once it is applied.
+    bootcfg::targetnaming targetnaming();
+    void takenaming(const bootcfg::targetnaming &naming);
 
     // install/extraction.cpp: the ISO and rescue extraction steps
     // unwraplevel counts the images unwrapped on the way to this one.

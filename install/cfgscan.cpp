@@ -1,148 +1,33 @@
-// The boot-configuration scan of an image: its kernel options, the SaLT
-// test, and the merged menu entries of all its configuration files.
+// The window's reading of boot configurations: an image's configuration
+// files taken out with 7-Zip for the scanner, the two scans with what the
+// run knows of the target, and the options of a file a person chose.
 #include "install/cfgscan.h"
 
 #include "app/drovalinte.h"
 #include "app/fileroutines.h"
-#include "install/grub2.h"
-#include "install/kernelinitrd.h"
-#include "install/kernelopts.h"
+#include "install/drives.h"
 
 #include <QFile>
 #include <QSet>
+#include <QStringDecoder>
 #include <QTemporaryDir>
+
+#include <memory>
 
 #include <sys/stat.h>
 
-namespace bootcfg {
-
-const QStringList grublegacynames = {QStringLiteral("menu.lst"), QStringLiteral("grub.conf")};
-
-const QStringList optionscannames = {
-    QStringLiteral("syslinux.cfg"), QStringLiteral("isolinux.cfg"), QStringLiteral("extlinux.cfg"),
-    QStringLiteral("pxelinux.cfg"), QStringLiteral("grubenv"),      QStringLiteral("menu_en.cfg"),
-    QStringLiteral("en.cfg"),       QStringLiteral("extlinux.conf"), QStringLiteral("grub.cfg"),
-    QStringLiteral(".cfg"),
-};
-
-const QStringList entryscannames = {
-    QStringLiteral("syslinux.cfg"), QStringLiteral("isolinux.cfg"), QStringLiteral("extlinux.cfg"),
-    QStringLiteral("pxelinux.cfg"), QStringLiteral("grubenv"),      QStringLiteral("extlinux.conf"),
-    QStringLiteral("grub.cfg"),
-};
-
-QStringList cfgmatches(const QString &name, const QStringList &listing)
-{
-    QStringList matches;
-    for (const QString &path : listing) {
-        if (path.contains(name, Qt::CaseInsensitive))
-            matches.append(path);
-    }
-    return matches;
-}
-
-cfgkind kindofcfg(const QString &path)
-{
-    if (path.contains(QLatin1String("grubenv")))
-        return cfgkind::environmentblock;
-    if (path.contains(QLatin1String("grub")))
-        return cfgkind::grub2;
-    return cfgkind::syslinux;
-}
-
-bool issaltlisting(const QStringList &listing)
-{
-    return !cfgmatches(kernelinitrd::saltkernel, listing).isEmpty()
-        && !cfgmatches(QStringLiteral("boot/grub/salt.env"), listing).isEmpty();
-}
-
 namespace {
 
-bool untouchedslot(const menuentrylists &entries, int i, const QString &kernelpath,
-                   const QString &initrdpath)
+// The text of a configuration file on disk, read in the locale's encoding,
+// at most maxcfgfilebytes of it; "" when it cannot be opened.
+QString readcfgtext(const QString &path)
 {
-    return entries.kernels.at(i) == kernelpath && entries.initrds.at(i) == initrdpath
-        && entries.titles.at(i).contains(QLatin1String("Untitled Entry"))
-        && entries.params.at(i).isEmpty();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QString();
+    QStringDecoder decode(QStringConverter::System);
+    return decode(file.read(bootcfg::maxcfgfilebytes));
 }
-
-QString resolved(const QString &menupath, const QString &fallback,
-                 const std::function<QString(const QString &)> &locate)
-{
-    if (menupath.isEmpty())
-        return fallback;
-    const QString member = locate(menupath);
-    return member.isEmpty() ? fallback : member;
-}
-
-} // namespace
-
-menuentrylists mergeentries(const menuentrylists &collected, const QString &kernelpath,
-                            const QString &initrdpath,
-                            const std::function<QString(const QString &)> &locate)
-{
-    menuentrylists merged;
-    QSet<QString> titles;
-    for (int i = 0; i < collected.size(); ++i) {
-        const QString &title = collected.titles.at(i);
-        if (titles.contains(title) || untouchedslot(collected, i, kernelpath, initrdpath))
-            continue;
-        titles.insert(title);
-        merged.append(resolved(collected.kernels.at(i), kernelpath, locate),
-                      resolved(collected.initrds.at(i), initrdpath, locate), title,
-                      collected.params.at(i));
-    }
-    return merged;
-}
-
-QString withouttopdir(const QString &path, const QString &topdirname)
-{
-    // Only a whole component goes: "/image-1.0x/..." and the default
-    // "/vlninit" keep their names whatever the top directory is called.
-    const QString prefix = topdirname + QLatin1Char('/');
-    QString stripped = path;
-    if (stripped.startsWith(prefix))
-        stripped = stripped.mid(topdirname.size());
-    if (stripped.startsWith(QLatin1Char('/') + prefix))
-        stripped = stripped.mid(topdirname.size() + 1);
-    return stripped;
-}
-
-QStringList scanmembers(const QStringList &listing)
-{
-    QStringList names = grublegacynames + optionscannames + entryscannames;
-    names.removeDuplicates();
-    QStringList members;
-    for (const QString &path : listing) {
-        for (const QString &name : std::as_const(names)) {
-            if (path.contains(name, Qt::CaseInsensitive)) {
-                members << path;
-                break;
-            }
-        }
-    }
-    members.removeDuplicates();
-    return members;
-}
-
-cfgbatchscope::cfgbatchscope(cfgbatch &b, const QString &image, const QStringList &listing)
-    : batch(b)
-{
-    if (batch.depth++ > 0)
-        return;
-    batch.image = image;
-    batch.listing = listing;
-}
-
-cfgbatchscope::~cfgbatchscope()
-{
-    if (--batch.depth == 0)
-        batch = cfgbatch();
-}
-
-} // namespace bootcfg
-
-namespace {
 
 bool isregularfile(const QString &path)
 {
@@ -150,166 +35,132 @@ bool isregularfile(const QString &path)
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// The configuration files of one image as a line source took them out.
+struct cfgcopies
+{
+    bool taken = false;
+    std::unique_ptr<QTemporaryDir> dir;
+    QSet<QString> files; // members taken out, as regular files in dir
+};
+
 } // namespace
 
-void Drovalinte::takeoutcfgbatch()
+QSet<QString> Drovalinte::takeoutcfgfiles(const QString &imagepath, const QStringList &listing, const QString &dir)
 {
-    bootcfg::cfgbatch &batch = cfgfiles;
-    batch.taken = true;
     // The members extractone would take, and none that others lie below (an
     // image's link would take them along).
-    const QSet<QString> holders = archive::membersholdingothers(batch.listing);
+    const QSet<QString> holders = archive::membersholdingothers(listing);
     QStringList members;
-    for (const QString &member : bootcfg::scanmembers(batch.listing)) {
+    for (const QString &member : bootcfg::scanmembers(listing)) {
         if (archive::isextractablemember(member) && !holders.contains(placement::normalisedname(member))
             && !(installtype != installkind::usb && archive::isrefusedonharddisk(member)))
             members << member;
     }
+    QSet<QString> files;
     if (members.isEmpty())
-        return;
-    batch.dir = std::make_shared<QTemporaryDir>(placement::joined(tempdir, QStringLiteral("vlcfgXXXXXX")));
-    if (!batch.dir->isValid())
-        return;
-    const QString dir = batch.dir->path();
+        return files;
     for (const QStringList &names : archive::splitbatches(members, archive::batchargumentbytes)) {
-        const external::toolresult run = runbatch(batch.image, dir, names, {});
+        const external::toolresult run = runbatch(imagepath, dir, names, {});
         const bool succeeded = run.succeeded() && archive::extractionsucceeded(run.output);
         for (const QString &name : names) {
             const QString produced = placement::joined(dir, name);
             if (succeeded && isregularfile(produced))
-                batch.files.insert(name);
+                files.insert(name);
             else if (!succeeded)
                 QFile::remove(produced); // what a failed run left is no copy to read
         }
     }
     lowspacecheck(dir);
+    return files;
 }
 
-void Drovalinte::readextractedcfg(const QString &member, const QString &archivepath,
-                                  const QString &extension,
-                                  const std::function<void(const QString &)> &read)
+bootcfg::membertext Drovalinte::imagecfgtexts(const QString &imagepath, const QStringList &listing)
 {
-    if (cfgfiles.depth > 0 && cfgfiles.image == archivepath) {
-        if (!cfgfiles.taken)
-            takeoutcfgbatch();
-        if (cfgfiles.files.contains(member)) {
-            read(placement::joined(cfgfiles.dir->path(), member));
-            return;
+    const auto copies = std::make_shared<cfgcopies>();
+    return [this, imagepath, listing, copies](const QString &member) {
+        if (!copies->taken) {
+            copies->taken = true;
+            copies->dir = std::make_unique<QTemporaryDir>(placement::joined(tempdir, QStringLiteral("vlcfgXXXXXX")));
+            if (copies->dir->isValid())
+                copies->files = takeoutcfgfiles(imagepath, listing, copies->dir->path());
         }
-    }
-    randtmpfile copy(tempdir, extension);
-    extractone(member, copy.fileName(), archivepath);
-    read(copy.fileName());
-    deletefileobj(copy);
+        if (copies->files.contains(member))
+            return readcfgtext(placement::joined(copies->dir->path(), member));
+        // An include outside the scan's names, or a member its run did not
+        // bring: the one-at-a-time way, with what extractone asks.
+        randtmpfile copy(tempdir, QStringLiteral("cfg"));
+        extractone(member, copy.fileName(), imagepath);
+        const QString text = readcfgtext(copy.fileName());
+        deletefileobj(copy);
+        return text;
+    };
 }
+
+bootcfg::targetnaming Drovalinte::targetnaming()
+{
+    bootcfg::targetnaming naming{installtype == installkind::usb, QString(), volumelabel, rootidentifier,
+                                 wantedlabel};
+    // The device's own label counts only while the run knows none.
+    if (volumelabel.isEmpty() || volumelabel == drives::nolabel)
+        naming.devicelabel = readdevlabel(imagepartition);
+    return naming;
+}
+
+void Drovalinte::takenaming(const bootcfg::targetnaming &naming)
+{
+    volumelabel = naming.volumelabel;
+    rootidentifier = naming.rootidentifier;
+    wantedlabel = naming.wantedlabel;
+}
+
+namespace {
+
+// What read answers of a scanner over the members, with the window's GRUB
+// variables, defaults and naming of the target; the window takes back what
+// reading learnt of the target.
+template <typename Read>
+auto scanned(Drovalinte &window, const QStringList &listing, const bootcfg::membertext &texts, Read read)
+{
+    bootcfg::targetnaming naming = window.targetnaming();
+    bootcfg::cfgscanner scanner(listing, texts, window.grubvars, naming, window.kernelpath, window.initrdpath);
+    const auto answer = read(scanner);
+    window.takenaming(naming);
+    return answer;
+}
+
+} // namespace
 
 QString Drovalinte::getcfgkernelopts(const QString &archivepath, const QStringList &filelist)
 {
-    bootcfg::budgetscope scope(cfgincludebudget);
-    const bootcfg::cfgbatchscope together(cfgfiles, archivepath, filelist);
+    return getcfgkernelopts(filelist, imagecfgtexts(archivepath, filelist));
+}
+
+QString Drovalinte::getcfgkernelopts(const QStringList &filelist, const bootcfg::membertext &texts)
+{
     pdesc1->setText(tr("Extracting bootloader configuration"));
-    if (bootcfg::issaltlisting(filelist))
-        return kernelinitrd::saltmarker;
-
-    // Reads each match of each name in turn until read answers options.
-    const auto firstoptions = [&](const QStringList &names, const QString &extension,
-                                  const std::function<QString(const QString &, const QString &)> &read) {
-        QString options;
-        for (const QString &name : names) {
-            for (const QString &match : bootcfg::cfgmatches(name, filelist)) {
-                readextractedcfg(match, archivepath, extension,
-                                 [&](const QString &copy) { options = read(match, copy).trimmed(); });
-                if (!options.isEmpty())
-                    return options;
-            }
-        }
-        return options;
-    };
-
-    const QString legacyoptions = firstoptions(
-        bootcfg::grublegacynames, QStringLiteral("lst"),
-        [&](const QString &, const QString &copy) { return grubkerneloptions(copy); });
-    const QString otheroptions = firstoptions(
-        bootcfg::optionscannames, QStringLiteral("cfg"), [&](const QString &match, const QString &copy) {
-            switch (bootcfg::kindofcfg(match)) {
-            case bootcfg::cfgkind::environmentblock:
-                loadgrubvars(copy);
-                return QString();
-            case bootcfg::cfgkind::grub2:
-                return getgrub2kernelopts(copy, archivepath, filelist, {match});
-            case bootcfg::cfgkind::syslinux:
-                break;
-            }
-            return syslinuxappendopts(copy, archivepath, filelist, {match});
-        });
-    return otheroptions.isEmpty() ? legacyoptions : otheroptions;
+    return scanned(*this, filelist, texts, [](bootcfg::cfgscanner &scanner) { return scanner.kerneloptions(); });
 }
 
 menuentrylists Drovalinte::extractcfgentries(const QString &archivepath, const QStringList &filelist)
 {
-    bootcfg::budgetscope scope(cfgincludebudget);
-    const bootcfg::cfgbatchscope together(cfgfiles, archivepath, filelist);
+    return extractcfgentries(filelist, imagecfgtexts(archivepath, filelist));
+}
+
+menuentrylists Drovalinte::extractcfgentries(const QStringList &filelist, const bootcfg::membertext &texts)
+{
     pdesc1->setText(tr("Extracting bootloader configuration"));
-
-    menuentrylists collected;
-    for (const QString &name : bootcfg::grublegacynames) {
-        for (const QString &match : bootcfg::cfgmatches(name, filelist)) {
-            readextractedcfg(match, archivepath, QStringLiteral("lst"),
-                             [&](const QString &copy) { collected.append(parsegrubmenu(copy)); });
-        }
-    }
-    for (const QString &name : bootcfg::entryscannames) {
-        for (const QString &match : bootcfg::cfgmatches(name, filelist)) {
-            readextractedcfg(match, archivepath, QStringLiteral("cfg"), [&](const QString &copy) {
-                switch (bootcfg::kindofcfg(match)) {
-                case bootcfg::cfgkind::environmentblock:
-                    loadgrubvars(copy);
-                    break;
-                case bootcfg::cfgkind::grub2:
-                    collected.append(parsegrub2cfg(copy, archivepath, filelist, {match}));
-                    break;
-                case bootcfg::cfgkind::syslinux:
-                    collected.append(parsesyslinuxcfg(copy, archivepath, filelist, {match}));
-                    break;
-                }
-            });
-        }
-    }
-
-    menuentrylists entries = bootcfg::mergeentries(
-        collected, kernelpath, initrdpath,
-        [&](const QString &menupath) { return kernelinitrd::locatefilepath(menupath, filelist); });
     // The image's files are written without a redundant top directory, so
     // the paths of its kernels and initrds lose it too.
-    if (redundanttopdir && !topdirname.isEmpty()) {
-        for (QString &initrd : entries.initrds)
-            initrd = bootcfg::withouttopdir(initrd, topdirname);
-        for (QString &kernel : entries.kernels)
-            kernel = bootcfg::withouttopdir(kernel, topdirname);
-    }
-    return entries;
+    const QString topdir = redundanttopdir ? topdirname : QString();
+    return scanned(*this, filelist, texts,
+                   [&](bootcfg::cfgscanner &scanner) { return scanner.menuentries(topdir); });
 }
 
-QString Drovalinte::getgrub2kernelopts(const QString &cfgpath, const QString &archivepath,
-                                       const QStringList &filelist, const QStringList &visited)
+QString Drovalinte::cfgfilekerneloptions(const QString &cfgpath)
 {
-    bootcfg::budgetscope scope(cfgincludebudget);
-    std::function<QString(const QString &)> include;
-    if (!filelist.isEmpty()) {
-        include = [&](const QString &name) {
-            return searchgrub2includeopts(name, archivepath, filelist, visited);
-        };
-    }
-    return bootcfg::grub2options(bootcfg::readcfgfile(cfgpath), grubvars,
-                                 [this](const QString &options) { return adaptkerneloptions(options); },
-                                 include);
-}
-
-QString Drovalinte::searchgrub2includeopts(const QString &name, const QString &archivepath,
-                                           const QStringList &filelist, const QStringList &visited)
-{
-    return firstincludeoptions(name, archivepath, filelist, visited,
-                               [&](const QString &copy, const QStringList &chain) {
-                                   return getgrub2kernelopts(copy, archivepath, filelist, chain);
-                               });
+    // A file on disk, without a listing: no includes are followed.
+    return scanned(*this, {}, readcfgtext, [&](bootcfg::cfgscanner &file) {
+        const QString options = file.syslinuxappendopts(cfgpath);
+        return options.isEmpty() ? file.grubkerneloptions(cfgpath) : options;
+    });
 }

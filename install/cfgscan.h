@@ -1,25 +1,26 @@
-// The boot-configuration scan of an image.
+// The boot-configuration scan of an image, as plain code (defined in
+// cfgscanrules.cpp).
 //
-// The window's getcfgkernelopts and extractcfgentries find an image's
-// configuration files by name in its listing, take each out into a
-// temporary file and hand it to the reader of its kind; the rules for
-// finding, choosing and merging are plain functions here.
+// A cfgscanner finds an image's configuration files by name in its listing,
+// hands each to the reader of its kind, follows their includes within one
+// budget, and merges what they offer.  It reads members only through a
+// membertext function, so a test gives it an image in memory and the
+// window gives it the files 7-Zip takes out (install/cfgscan.cpp).
 #pragma once
 
+#include "install/bootcfg.h"
+#include "install/grub2.h"
+#include "install/kernelopts.h"
 #include "install/menureaders.h"
 
-#include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
-#include <memory>
-
-class QTemporaryDir;
 
 namespace bootcfg {
 
-// GRUB legacy menus, sought by both scans (temporary files "lst").
+// GRUB legacy menus, sought by both scans.
 extern const QStringList grublegacynames;
 // The other configurations, in the order each scan seeks them.
 extern const QStringList optionscannames;
@@ -50,35 +51,68 @@ menuentrylists mergeentries(const menuentrylists &collected, const QString &kern
 QString withouttopdir(const QString &path, const QString &topdirname);
 
 // Every listing path that some name of the scans matches (a candidate for
-// either scan, or for both), in listing order, each once.
+// either scan, or for both), in listing order, each once: the members a scan
+// may read, short of includes.
 QStringList scanmembers(const QStringList &listing);
 
-// The configuration files of one image, taken out together into one
-// temporary directory for the scans, so that reading a configuration costs
-// no 7-Zip run of its own.  A member that is not there as a file (refused,
-// or its run failed) is read the one-at-a-time way.
-struct cfgbatch
-{
-    QString image;
-    QStringList listing;
-    std::shared_ptr<QTemporaryDir> dir;
-    QSet<QString> files;  // members taken out, as regular files in dir
-    bool taken = false;   // taken out already (on the first read)
-    int depth = 0;        // open scopes
-};
-
-// While the outermost scope for an image lives, its configuration files are
-// taken out once, on the first read, and kept; they go when it ends.
-class cfgbatchscope
+// The readers over the members of one image.  The public readers and the
+// two scans each start an include budget of their own (maxincludereads), so
+// a whole scan shares one.  The GRUB variables read go into vars and what
+// the options ask of the target into naming; both belong to the caller and
+// stay for the next scan.
+class cfgscanner
 {
 public:
-    cfgbatchscope(cfgbatch &batch, const QString &image, const QStringList &listing);
-    ~cfgbatchscope();
-    cfgbatchscope(const cfgbatchscope &) = delete;
-    cfgbatchscope &operator=(const cfgbatchscope &) = delete;
+    // listing: the image's member paths in listing order; with none,
+    // includes are not followed and an "append" naming a .cfg file counts as
+    // options (a file a person chose).  text: a member's text.  kernelpath,
+    // initrdpath: the defaults of every new menu slot.
+    cfgscanner(const QStringList &listing, membertext text, grubvariables &vars, targetnaming &naming,
+               const QString &kernelpath = QString(), const QString &initrdpath = QString());
+
+    // The kernel options of the image (trimmed, or ""); saltmarker for a
+    // SaLT image, which is read no further.
+    QString kerneloptions();
+    // The menu entries of all its configurations, merged; topdir, when not
+    // empty, is dropped from the front of their kernel and initrd paths.
+    menuentrylists menuentries(const QString &topdir = QString());
+
+    // One configuration of the image (its include chain starts with it).
+    QString grubkerneloptions(const QString &member);
+    QString syslinuxappendopts(const QString &member);
+    QString getgrub2kernelopts(const QString &member);
+    menuentrylists parsegrubmenu(const QString &member);
+    menuentrylists parsesyslinuxcfg(const QString &member);
+    menuentrylists parsegrub2cfg(const QString &member);
+    void loadgrubvars(const QString &member);
 
 private:
-    cfgbatch &batch;
+    using optionsreader = QString (cfgscanner::*)(const QString &, const QStringList &);
+    using menureader = menuentrylists (cfgscanner::*)(const QString &, const QStringList &);
+
+    QStringList lines(const QString &member) const;
+    QString adapt(const QString &options);
+    menureaderhooks hooks(std::function<menuentrylists(const QString &)> include);
+    // The members an included name refers to that are not on the chain, read
+    // in listing order, one read of the budget each: the first non-empty
+    // options; the entries of the first (firstdecides) or of the first that
+    // has any.
+    QString includedoptions(const QString &name, const QStringList &visited, optionsreader read);
+    menuentrylists includedmenu(const QString &name, const QStringList &visited, bool firstdecides,
+                                menureader read);
+    // The readers along an include chain (visited: the members on it).
+    QString syslinuxchain(const QString &member, const QStringList &visited);
+    QString grub2optionschain(const QString &member, const QStringList &visited);
+    menuentrylists syslinuxmenuchain(const QString &member, const QStringList &visited);
+    menuentrylists grub2menuchain(const QString &member, const QStringList &visited);
+
+    QStringList listing;
+    membertext text;
+    grubvariables &vars;
+    targetnaming &naming;
+    QString kernelpath;
+    QString initrdpath;
+    includebudget budget;
 };
 
 } // namespace bootcfg

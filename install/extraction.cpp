@@ -322,8 +322,8 @@ void Drovalinte::extractiso(const QString &imagepath, int unwraplevel)
 
     if (!hasnativecfg) {
         // Both scans read the configuration files taken out once.
-        const bootcfg::cfgbatchscope together(cfgfiles, imagepath, files.paths);
-        kernelopts = getcfgkernelopts(imagepath, files.paths);
+        const bootcfg::membertext texts = imagecfgtexts(imagepath, files.paths);
+        kernelopts = getcfgkernelopts(files.paths, texts);
         issalt = kernelopts == kernelinitrd::saltmarker;
         if (issalt) {
             saltroot = extraction::saltrootof(listing.directories, saltroot);
@@ -331,7 +331,7 @@ void Drovalinte::extractiso(const QString &imagepath, int unwraplevel)
             kernelopts.clear();
             dropinitrd();
         } else {
-            const menuentrylists entries = extractcfgentries(imagepath, files.paths);
+            const menuentrylists entries = extractcfgentries(files.paths, texts);
             extrakernels = entries.kernels;
             extrainitrds = entries.initrds;
             extratitles = entries.titles;
@@ -375,9 +375,9 @@ void Drovalinte::extractrescueiso(const QString &imagepath)
     initrdpath = extraction::rootedpath(locateinitrd(imagepath, files));
     menuentrylists entries;
     {
-        const bootcfg::cfgbatchscope together(cfgfiles, imagepath, files.paths);
-        kernelopts = getcfgkernelopts(imagepath, files.paths);
-        entries = extractcfgentries(imagepath, files.paths);
+        const bootcfg::membertext texts = imagecfgtexts(imagepath, files.paths);
+        kernelopts = getcfgkernelopts(files.paths, texts);
+        entries = extractcfgentries(files.paths, texts);
     }
     extrakernels.clear();
     extrainitrds.clear();

@@ -1,8 +1,7 @@
 // The GRUB 2 configuration reader.
 #include "install/grub2.h"
 
-#include "app/drovalinte.h"
-#include "install/kernelopts.h"
+#include "install/bootcfg.h"
 
 namespace bootcfg {
 
@@ -53,39 +52,14 @@ bool preparegrubline(QString &line, grubvariables &vars)
     return !takegrubassignment(line, vars, false);
 }
 
-QString grub2includename(const QString &line)
-{
-    static const QRegularExpression configfileline = cfgregex(
-        QRegularExpression::anchoredPattern(QStringLiteral("^configfile\\s{1,}\\S{1,}.cfg")), CaseInsensitive);
-    static const QRegularExpression configfilekeyword = cfgregex(QStringLiteral("^configfile\\s{1,}"), CaseInsensitive);
-    static const QRegularExpression sourceline = cfgregex(
-        QRegularExpression::anchoredPattern(QStringLiteral("^source\\s{1,}\\S{1,}.cfg")), CaseInsensitive);
-    static const QRegularExpression sourcekeyword = cfgregex(QStringLiteral("^source\\s{1,}"), CaseInsensitive);
-
-    if (configfileline.match(line).hasMatch())
-        return QString(line).remove(configfilekeyword).trimmed();
-    if (sourceline.match(line).hasMatch())
-        return QString(line).remove(sourcekeyword).trimmed();
-    return QString();
-}
-
 namespace {
-
-const QRegularExpression &linuxwithparams()
-{
-    static const QRegularExpression pattern =
-        cfgregex(QStringLiteral("^linux\\s{1,}\\S{1,}\\s{1,}\\S{1,}"), CaseInsensitive);
-    return pattern;
-}
 
 // The parameters of a "linux" line that has some: the words after the kernel
 // path, adapted, without "initrd=" words.
 QString linuxparams(const QString &line, const std::function<QString(const QString &)> &adapt)
 {
-    static const QRegularExpression linuxandpath =
-        cfgregex(QStringLiteral("^linux\\s{1,}\\S{1,}\\s{1,}"), CaseInsensitive);
     static const QRegularExpression initrdoption = cfgregex(QStringLiteral("initrd=\\S{0,}"));
-    return adapt(QString(line).remove(linuxandpath)).remove(initrdoption).trimmed();
+    return adapt(linuxword().options(line)).remove(initrdoption).trimmed();
 }
 
 } // namespace
@@ -96,10 +70,6 @@ menuentrylists readgrub2menu(const QStringList &lines, grubvariables &vars,
     static const QRegularExpression menuentry = cfgregex(QStringLiteral("^menuentry\\s{1,}\".{1,}\""), CaseInsensitive);
     static const QRegularExpression menuentryword = cfgregex(QStringLiteral("menuentry"), CaseInsensitive);
     static const QRegularExpression titlemarks = cfgregex(QStringLiteral("[\"{}]"));
-    static const QRegularExpression initrd = cfgregex(QStringLiteral("^initrd\\s{1,}\\S{1,}"), CaseInsensitive);
-    static const QRegularExpression initrdkeyword = cfgregex(QStringLiteral("^initrd"), CaseInsensitive);
-    static const QRegularExpression kernel = cfgregex(QStringLiteral("^linux\\s{1,}\\S{1,}"), CaseInsensitive);
-    static const QRegularExpression kernelkeyword = cfgregex(QStringLiteral("^linux"), CaseInsensitive);
 
     menuslots menu(hooks, QStringLiteral("Untitled Entry Grub %1"));
     for (QString line : lines) {
@@ -112,13 +82,13 @@ menuentrylists readgrub2menu(const QStringList &lines, grubvariables &vars,
             menu.openslotifkernel();
             menu.settitle(QString(line).remove(menuentryword).remove(titlemarks).trimmed());
             menu.clearkernelflag();
-        } else if (initrd.match(line).hasMatch()) {
-            menu.setinitrd(firsttoken(QString(line).remove(initrdkeyword).trimmed()));
-        } else if (kernel.match(line).hasMatch()) {
+        } else if (initrdword().starts(line)) {
+            menu.setinitrd(firsttoken(initrdword().value(line)));
+        } else if (linuxword().starts(line)) {
             menu.openslotifkernel();
-            if (linuxwithparams().match(line).hasMatch())
+            if (linuxword().hasoptions(line))
                 menu.setparams(linuxparams(line, hooks.adapt));
-            menu.setkernel(firsttoken(QString(line).remove(kernelkeyword).trimmed()));
+            menu.setkernel(firsttoken(linuxword().value(line)));
         }
     }
     return menu.entries;
@@ -136,7 +106,7 @@ QString grub2options(const QStringList &lines, grubvariables &vars,
             const QString options = include(includename).trimmed();
             if (!options.isEmpty())
                 return options;
-        } else if (linuxwithparams().match(line).hasMatch()) {
+        } else if (linuxword().hasoptions(line)) {
             return linuxparams(line, adapt);
         }
     }
@@ -144,32 +114,3 @@ QString grub2options(const QStringList &lines, grubvariables &vars,
 }
 
 } // namespace bootcfg
-
-void Drovalinte::loadgrubvars(const QString &cfgpath)
-{
-    for (const QString &line : bootcfg::readcfgfile(cfgpath))
-        bootcfg::takegrubassignment(bootcfg::expandgrubvars(line, grubvars), grubvars, true);
-}
-
-menuentrylists Drovalinte::parsegrub2cfg(const QString &cfgpath, const QString &archivepath,
-                                         const QStringList &filelist, const QStringList &visited)
-{
-    bootcfg::budgetscope scope(cfgincludebudget);
-    bootcfg::menureaderhooks hooks = menudefaults();
-    if (!filelist.isEmpty()) {
-        hooks.include = [&](const QString &name) {
-            return searchgrub2include(name, archivepath, filelist, visited);
-        };
-    }
-    return bootcfg::readgrub2menu(bootcfg::readcfgfile(cfgpath), grubvars, hooks);
-}
-
-menuentrylists Drovalinte::searchgrub2include(const QString &name, const QString &archivepath,
-                                              const QStringList &filelist, const QStringList &visited)
-{
-    // Only the first candidate off the chain is read, whatever it holds.
-    return followmenuinclude(name, archivepath, filelist, visited, true,
-                             [&](const QString &copy, const QStringList &chain) {
-                                 return parsegrub2cfg(copy, archivepath, filelist, chain);
-                             });
-}

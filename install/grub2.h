@@ -2,8 +2,8 @@
 // entries and configfile/source includes.
 //
 // The readers are plain functions over prepared lines and a variable map;
-// the window's loadgrubvars, parsegrub2cfg and searchgrub2include read the
-// files, keep the map (grubvars) and follow includes out of the image.
+// the scanner (install/cfgscan.h) reads the members of an image and follows
+// their includes, and the window keeps the map (grubvars).
 #pragma once
 
 #include "install/menureaders.h"
@@ -33,9 +33,6 @@ bool takegrubassignment(const QString &line, grubvariables &vars, bool environme
 // place and stores it when it is an assignment; false when the line is
 // done with (it was an assignment).
 bool preparegrubline(QString &line, grubvariables &vars);
-
-// The file name of a "configfile NAME.cfg" or "source NAME.cfg" line, or "".
-QString grub2includename(const QString &line);
 
 // The entries of a GRUB 2 configuration from its prepared lines; the
 // assignments read go into vars as they come.

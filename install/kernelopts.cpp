@@ -1,89 +1,9 @@
 // Kernel options for the install target.
 #include "install/kernelopts.h"
 
-#include "app/drovalinte.h"
-#include "install/drives.h"
-#include "install/menureaders.h"
-
-#include <QFile>
-#include <QStringDecoder>
+#include "install/bootcfg.h"
 
 namespace bootcfg {
-
-QRegularExpression cfgregex(const QString &pattern, cfgregexcase casing)
-{
-    QRegularExpression::PatternOptions options =
-        QRegularExpression::DotMatchesEverythingOption | QRegularExpression::UseUnicodePropertiesOption;
-    if (casing == CaseInsensitive)
-        options |= QRegularExpression::CaseInsensitiveOption;
-    return QRegularExpression(pattern, options);
-}
-
-QStringList preparecfglines(const QString &text)
-{
-    QStringList lines;
-    for (QString line : text.split(QLatin1Char('\n'))) {
-        line = line.trimmed();
-        const int hash = line.indexOf(QLatin1Char('#'));
-        if (hash >= 0)
-            line = line.left(hash).trimmed();
-        lines.append(line);
-    }
-    return lines;
-}
-
-QStringList readcfgfile(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
-    QStringDecoder decode(QStringConverter::System);
-    return preparecfglines(decode(file.read(maxcfgfilebytes)));
-}
-
-QStringList includecandidates(const QString &name, const QStringList &filelist)
-{
-    QString wanted = name;
-    if (wanted.startsWith(QLatin1Char('/')))
-        wanted = wanted.mid(1).trimmed();
-    if (wanted.isEmpty())
-        return {};
-
-    QStringList matches;
-    for (const QString &member : filelist) {
-        QString path = member;
-        if (path.endsWith(QLatin1Char('/')))
-            path = path.chopped(1).trimmed();
-        const int slash = path.indexOf(QLatin1Char('/'));
-        if (slash >= 0)
-            path = path.mid(slash + 1);
-        if (path.compare(wanted, Qt::CaseInsensitive) == 0)
-            matches.append(member);
-    }
-    if (matches.isEmpty()) {
-        for (const QString &member : filelist) {
-            if (member.contains(wanted, Qt::CaseInsensitive))
-                matches.append(member);
-        }
-    }
-    return matches;
-}
-
-QString syslinuxincludename(const QString &line)
-{
-    static const QRegularExpression includeline = cfgregex(
-        QRegularExpression::anchoredPattern(QStringLiteral("^include\\s{1,}\\S{1,}.cfg")), CaseInsensitive);
-    static const QRegularExpression includekeyword = cfgregex(QStringLiteral("^include\\s{1,}"), CaseInsensitive);
-    static const QRegularExpression appendfileline = cfgregex(
-        QRegularExpression::anchoredPattern(QStringLiteral("^append\\s{1,}\\S{1,}.cfg")), CaseInsensitive);
-    static const QRegularExpression appendkeyword = cfgregex(QStringLiteral("^append\\s{1,}"), CaseInsensitive);
-
-    if (includeline.match(line).hasMatch())
-        return QString(line).remove(includekeyword).trimmed();
-    if (appendfileline.match(line).hasMatch())
-        return QString(line).remove(appendkeyword).trimmed();
-    return QString();
-}
 
 QString archisolabelvalue(const QString &line)
 {
@@ -181,14 +101,9 @@ QString adaptkerneloptions(const QString &line, targetnaming &naming)
 QString grublegacyoptions(const QStringList &lines,
                           const std::function<QString(const QString &)> &adapt)
 {
-    static const QRegularExpression kernelwithoptions =
-        cfgregex(QStringLiteral("^kernel\\s{1,}\\S{1,}\\s{1,}\\S{1,}"), CaseInsensitive);
-    static const QRegularExpression kernelandpath =
-        cfgregex(QStringLiteral("^kernel\\s{1,}\\S{1,}\\s{1,}"), CaseInsensitive);
-
     for (const QString &line : lines) {
-        if (kernelwithoptions.match(line).hasMatch())
-            return adapt(QString(line).remove(kernelandpath));
+        if (kernelword().hasoptions(line))
+            return adapt(kernelword().options(line));
     }
     return QString();
 }
@@ -217,69 +132,3 @@ QString syslinuxoptions(const QStringList &lines,
 }
 
 } // namespace bootcfg
-
-QString Drovalinte::adaptkerneloptions(const QString &line)
-{
-    bootcfg::targetnaming naming{installtype == installkind::usb, QString(), volumelabel, rootidentifier,
-                                 wantedlabel};
-    // The device is asked only when the line can take its label.
-    if (line.contains(QLatin1String("archisolabel="))
-        && (volumelabel.isEmpty() || volumelabel == drives::nolabel))
-        naming.devicelabel = readdevlabel(imagepartition);
-    const QString adapted = bootcfg::adaptkerneloptions(line, naming);
-    volumelabel = naming.volumelabel;
-    rootidentifier = naming.rootidentifier;
-    wantedlabel = naming.wantedlabel;
-    return adapted;
-}
-
-QString Drovalinte::grubkerneloptions(const QString &cfgpath)
-{
-    return bootcfg::grublegacyoptions(bootcfg::readcfgfile(cfgpath),
-                                      [this](const QString &options) { return adaptkerneloptions(options); });
-}
-
-QString Drovalinte::syslinuxappendopts(const QString &cfgpath, const QString &archivepath,
-                                       const QStringList &filelist, const QStringList &visited)
-{
-    bootcfg::budgetscope scope(cfgincludebudget);
-    std::function<QString(const QString &)> include;
-    if (!filelist.isEmpty()) {
-        include = [&](const QString &name) {
-            return followcfginclude(name, archivepath, filelist, visited);
-        };
-    }
-    return bootcfg::syslinuxoptions(bootcfg::readcfgfile(cfgpath),
-                                    [this](const QString &options) { return adaptkerneloptions(options); },
-                                    include);
-}
-
-QString Drovalinte::followcfginclude(const QString &name, const QString &archivepath,
-                                     const QStringList &filelist, const QStringList &visited)
-{
-    return firstincludeoptions(name, archivepath, filelist, visited,
-                               [&](const QString &copy, const QStringList &chain) {
-                                   return syslinuxappendopts(copy, archivepath, filelist, chain);
-                               });
-}
-
-QString Drovalinte::firstincludeoptions(const QString &name, const QString &archivepath,
-                                        const QStringList &filelist, const QStringList &visited,
-                                        const std::function<QString(const QString &, const QStringList &)> &read)
-{
-    bootcfg::budgetscope scope(cfgincludebudget);
-    QString options;
-    bootcfg::forincludecandidates(
-        name, filelist, visited, cfgincludebudget, [&](const QString &member, const QStringList &chain) {
-            readextractedcfg(member, archivepath, QStringLiteral("cfg"),
-                             [&](const QString &copy) { options = read(copy, chain).trimmed(); });
-            return !options.isEmpty();
-        });
-    return options;
-}
-
-QString Drovalinte::cfgfilekerneloptions(const QString &cfgpath)
-{
-    const QString options = syslinuxappendopts(cfgpath, QString(), {}, {});
-    return options.isEmpty() ? grubkerneloptions(cfgpath) : options;
-}

@@ -1,5 +1,5 @@
-// Kernel options for the install target, and the reading of configuration
-// files shared by all boot-configuration readers.
+// Kernel options for the install target, and the options of a GRUB legacy
+// or syslinux configuration.
 //
 // An image's kernel command lines are written for booting from the disc:
 // they name the root by the disc's label, say the system runs from a CD, or
@@ -8,42 +8,12 @@
 // handed back, and the boot-loader step, which owns the drive, applies it.
 #pragma once
 
-#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 
 namespace bootcfg {
-
-enum cfgregexcase { CaseSensitive, CaseInsensitive };
-
-// A configuration pattern with the meaning the readers give their patterns:
-// "." matches any character, \s and \d are Unicode-wide.
-QRegularExpression cfgregex(const QString &pattern, cfgregexcase casing = CaseSensitive);
-
-// A configuration file is read up to this many bytes; the rest is ignored,
-// so a huge member of a hostile image cannot hold the scan up.
-constexpr qint64 maxcfgfilebytes = 1024 * 1024;
-
-// Prepares the lines of a configuration text: each trimmed, cut before its
-// first "#" and trimmed again.
-QStringList preparecfglines(const QString &text);
-
-// The prepared lines of a configuration file on disk (read in the locale's
-// encoding, at most maxcfgfilebytes); a file that cannot be opened reads as
-// empty.
-QStringList readcfgfile(const QString &path);
-
-// The members of an image that an included configuration name refers to, in
-// listing order: members whose path, less a trailing "/" and its first path
-// component, equals the name (one leading "/" dropped) ignoring case; when
-// none does, the members whose path contains the name, ignoring case.
-QStringList includecandidates(const QString &name, const QStringList &filelist);
-
-// The file an "include NAME.cfg" or "append NAME.cfg" line of a syslinux
-// configuration names (the "." standing for any character), or "".
-QString syslinuxincludename(const QString &line);
 
 // The value behind the first "archisolabel=" of a line, up to the next blank.
 QString archisolabelvalue(const QString &line);

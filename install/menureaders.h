@@ -1,9 +1,8 @@
 // Boot-menu entries and the readers of syslinux and GRUB legacy menus.
 //
 // The readers are plain functions over the prepared lines of a configuration
-// file; the window's member functions (parsesyslinuxcfg, syslinuxinclude,
-// parsegrubmenu) read the file, supply the defaults and follow includes out of
-// the image.
+// file; the scanner (install/cfgscan.h) reads the members of an image and
+// follows their includes.
 #pragma once
 
 #include <QString>
@@ -33,47 +32,6 @@ struct menuentrylists
 
 namespace bootcfg {
 
-// Include reads allowed in one scan of an image.  Beyond it includes are no
-// longer followed (as if the name matched no member): a file included from
-// many places is read again for each, which a crafted image can make
-// exponential.
-constexpr int maxincludereads = 256;
-
-// The include reads of one scan.  A budgetscope opened by every reader entry
-// starts the count afresh at the outermost one, so a whole scan of an image
-// shares one budget and a reader called on its own gets a budget of its own.
-struct includebudget
-{
-    int depth = 0;
-    int reads = 0;
-
-    // Counts one include read; false when the budget is spent.
-    bool take();
-};
-
-class budgetscope
-{
-public:
-    explicit budgetscope(includebudget &scanbudget);
-    ~budgetscope();
-    budgetscope(const budgetscope &) = delete;
-    budgetscope &operator=(const budgetscope &) = delete;
-
-private:
-    includebudget &budget;
-};
-
-// Calls read(member, visited plus member) for each member of the image that
-// an included name refers to (includecandidates, kernelopts.h) and that is
-// not on the visited list, taking one read of the budget each, until read
-// answers true.  With the budget spent nothing more is read.
-void forincludecandidates(const QString &name, const QStringList &filelist,
-                          const QStringList &visited, includebudget &budget,
-                          const std::function<bool(const QString &, const QStringList &)> &read);
-
-// The first run of non-white-space characters of text, or "".
-QString firsttoken(const QString &text);
-
 // What a menu reader needs besides the lines: the default kernel and initrd
 // of a new slot, the kernel-option adaptation, and the include follower.
 // An empty include function means "no file list": include lines are then
@@ -95,7 +53,7 @@ struct menureaderhooks
 class menuslots
 {
 public:
-    menuslots(const menureaderhooks &readerhooks, const QString &untitledtitle);
+    menuslots(const menureaderhooks &hooks, const QString &untitled);
 
     // Opens a slot when the current one has a kernel.
     void openslotifkernel();

@@ -1,18 +1,22 @@
-// Helpers for the boot-configuration tests: configuration trees written from
-// tables, ISO images built from them with xorriso, a window set up to read
-// them, and Debian packages fetched into a cache under the build tree.
+// Helpers for the boot-configuration tests: images held in memory and the
+// scanner over them, configuration trees written from tables, ISO images
+// built from them with xorriso, a window set up to read them, and Debian
+// packages fetched into a cache under the build tree.
 #pragma once
 
 #include "app/drovalinte.h"
+#include "install/cfgscan.h"
 #include "support/testsupport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <functional>
+#include <memory>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -21,6 +25,48 @@
 namespace bootcfgfixture {
 
 using filetable = QList<QPair<QString, QString>>; // relative path, content
+
+// An image held in memory: the table's paths, in its order, are the listing;
+// a member the table lacks reads as empty.  reads counts the members read.
+struct memoryimage
+{
+    QStringList listing;
+    QHash<QString, QString> texts;
+    std::shared_ptr<QStringList> reads = std::make_shared<QStringList>();
+
+    explicit memoryimage(const filetable &files)
+    {
+        for (const auto &file : files) {
+            listing << file.first;
+            texts.insert(file.first, file.second);
+        }
+    }
+
+    bootcfg::membertext text() const
+    {
+        return [texts = texts, reads = reads](const QString &member) {
+            reads->append(member);
+            return texts.value(member);
+        };
+    }
+};
+
+// What a scanner writes besides its answers (the GRUB variables and the
+// target naming, a USB target named by UUID), kept for the next scanner as
+// the window keeps them; the defaults of a new slot are the program's own
+// kernel and initrd.
+struct scanstate
+{
+    bootcfg::grubvariables vars;
+    bootcfg::targetnaming naming{true, QStringLiteral("None"), QString(), QStringLiteral("UUID=1234"), QString()};
+
+    bootcfg::cfgscanner over(const QStringList &listing, const bootcfg::membertext &text)
+    {
+        return bootcfg::cfgscanner(listing, text, vars, naming, QStringLiteral("/vlnkern"),
+                                   QStringLiteral("/vlninit"));
+    }
+    bootcfg::cfgscanner over(const memoryimage &image) { return over(image.listing, image.text()); }
+};
 
 inline bool writefile(const QString &path, const QByteArray &content)
 {

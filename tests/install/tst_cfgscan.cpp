@@ -1,12 +1,13 @@
-// The scan of an image's boot configurations: the rules as tables, and both
-// scans over real ISO images with isolinux, GRUB 2 and GRUB legacy files, a
-// SaLT layout, a top directory, and hostile images.
+// The scan of an image's boot configurations: the rules as tables, both
+// scans over images in memory (configuration kinds, name order, a SaLT
+// layout, a top directory, an include bomb), and over real ISO images
+// through the window's 7-Zip line source (every kind of configuration, a
+// hard-disk install, one 7-Zip run, labels left to the boot-loader step,
+// huge files).
 #include "bootcfgfixture.h"
 #include "install/cfgscan.h"
 #include "install/kernelinitrd.h"
-#include "install/kernelopts.h"
 
-#include <QElapsedTimer>
 
 using namespace bootcfgfixture;
 
@@ -71,6 +72,23 @@ class TestCfgScan : public QObject
             grubenv(tree + QStringLiteral("/boot/grub/grubenv"),
                     {QStringLiteral("distro=Demo"), QStringLiteral("kopts=splash")});
         });
+    }
+
+    // The files of a table given as path, content, path, content...
+    static filetable table(const QVariantList &files)
+    {
+        filetable result;
+        for (int i = 0; i + 1 < files.size(); i += 2)
+            result.append({files.at(i).toString(), files.at(i + 1).toString()});
+        return result;
+    }
+
+    static filetable topdirfiles()
+    {
+        return {{"image-1.0/isolinux/isolinux.cfg",
+                 "label t\nkernel /isolinux/vmlinuz\nappend initrd=/isolinux/initrd.gz quiet\n"},
+                {"image-1.0/isolinux/vmlinuz", "k"},
+                {"image-1.0/isolinux/initrd.gz", "i"}};
     }
 
     static void grubenv(const QString &path, const QStringList &assignments)
@@ -229,9 +247,9 @@ private slots:
         QString options;
         menuentrylists entries;
         {
-            const bootcfg::cfgbatchscope together(window.cfgfiles, iso, listing);
-            options = window.getcfgkernelopts(iso, listing);
-            entries = window.extractcfgentries(iso, listing);
+            const bootcfg::membertext texts = window.imagecfgtexts(iso, listing);
+            options = window.getcfgkernelopts(listing, texts);
+            entries = window.extractcfgentries(listing, texts);
         }
         QCOMPARE(testsupport::loggedruns(log), 1);
         QCOMPARE(options, QStringLiteral("boot=live components quiet"));
@@ -254,6 +272,9 @@ private slots:
             << QVariantList{"boot/grub/menu.lst", "title a\nkernel /k\nkernel /k legacy\n",
                             "isolinux/isolinux.cfg", "label a\nkernel /k\n"}
             << "legacy";
+        QTest::newRow("isolinux.cfg over GRUB legacy")
+            << QVariantList{"boot/grub/menu.lst", "kernel /k legacy\n", "isolinux/isolinux.cfg", "append iso\n"}
+            << "iso";
         QTest::newRow("grub.cfg without parameters") << QVariantList{"boot/grub/grub.cfg", "menuentry \"a\" {\nlinux /k\n}\n"}
                                                      << "";
         QTest::newRow("any .cfg as the last resort")
@@ -262,6 +283,9 @@ private slots:
         QTest::newRow("menu_en.cfg before grub.cfg")
             << QVariantList{"boot/grub/grub.cfg", "linux /k grub\n", "boot/menu_en.cfg", "append menu-en\n"}
             << "menu-en";
+        QTest::newRow("environment block before grub.cfg")
+            << QVariantList{"boot/grub/grub.cfg", "linux /k ${kopts}\n", "boot/grub/grubenv", "kopts=from-env\n"}
+            << "from-env";
         QTest::newRow("SaLT layout") << QVariantList{"boot/grub2-linux.img", "k", "boot/grub/salt.env", "x=1",
                                                      "isolinux/isolinux.cfg", "append quiet\n"}
                                      << kernelinitrd::saltmarker;
@@ -272,17 +296,11 @@ private slots:
     {
         QFETCH(QVariantList, files);
         QFETCH(QString, expected);
-        filetable table;
-        for (int i = 0; i + 1 < files.size(); i += 2)
-            table.append({files.at(i).toString(), files.at(i + 1).toString()});
-        QStringList listing;
-        const QString iso = image(QStringLiteral("options-%1").arg(QTest::currentDataTag()).replace(' ', '-'), table, &listing);
-        QVERIFY(!iso.isEmpty());
-        QTemporaryDir temp;
-        Drovalinte window;
-        prepare(window, temp.path());
-        QCOMPARE(window.getcfgkernelopts(iso, listing), expected);
-        QCOMPARE(leftfiles(temp.path()), QStringList());
+        const memoryimage image(table(files));
+        scanstate state;
+        QCOMPARE(state.over(image).kerneloptions(), expected);
+        if (expected == kernelinitrd::saltmarker)
+            QCOMPARE(*image.reads, QStringList());
     }
 
     void entries_data()
@@ -299,50 +317,52 @@ private slots:
             << QVariantList{"isolinux/isolinux.cfg", "label same\nappend iso\n", "syslinux/syslinux.cfg",
                             "label same\nappend sys\n"}
             << QStringList{"/vlnkern | /vlninit | same | sys"};
+        QTest::newRow("GRUB legacy first, then the others in their order")
+            << QVariantList{"isolinux/isolinux.cfg", "label iso\nappend i\n", "boot/grub/menu.lst",
+                            "title legacy\nkernel /k l\n"}
+            << QStringList{"/vlnkern | /vlninit | legacy | l", "/vlnkern | /vlninit | iso | i"};
         QTest::newRow("no configuration") << QVariantList{"readme.txt", "x"} << QStringList{};
     }
     void entries()
     {
         QFETCH(QVariantList, files);
         QFETCH(QStringList, expected);
-        filetable table;
-        for (int i = 0; i + 1 < files.size(); i += 2)
-            table.append({files.at(i).toString(), files.at(i + 1).toString()});
-        QStringList listing;
-        const QString iso = image(QStringLiteral("entries-%1").arg(QTest::currentDataTag()).replace(' ', '-'), table, &listing);
-        QVERIFY(!iso.isEmpty());
-        QTemporaryDir temp;
-        Drovalinte window;
-        prepare(window, temp.path());
-        QCOMPARE(rows(window.extractcfgentries(iso, listing)), expected);
+        scanstate state;
+        QCOMPARE(rows(state.over(memoryimage(table(files))).menuentries()), expected);
     }
 
     void topdirectory_data()
     {
-        QTest::addColumn<bool>("redundant");
+        QTest::addColumn<QString>("topdir");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("stripped") << true << QStringList{"/isolinux/vmlinuz | /isolinux/initrd.gz | t | quiet"};
-        QTest::newRow("kept") << false
+        QTest::newRow("stripped") << "image-1.0" << QStringList{"/isolinux/vmlinuz | /isolinux/initrd.gz | t | quiet"};
+        QTest::newRow("kept") << ""
                               << QStringList{"/image-1.0/isolinux/vmlinuz | /image-1.0/isolinux/initrd.gz | t | quiet"};
     }
     void topdirectory()
     {
-        QFETCH(bool, redundant);
+        QFETCH(QString, topdir);
         QFETCH(QStringList, expected);
+        scanstate state;
+        QCOMPARE(rows(state.over(memoryimage(topdirfiles())).menuentries(topdir)), expected);
+    }
+
+    // The window's scan strips the top directory only when it is redundant.
+    void topdirectoryofimage()
+    {
         QStringList listing;
-        const QString iso = image(QStringLiteral("topdir"),
-                                  {{"image-1.0/isolinux/isolinux.cfg",
-                                    "label t\nkernel /isolinux/vmlinuz\nappend initrd=/isolinux/initrd.gz quiet\n"},
-                                   {"image-1.0/isolinux/vmlinuz", "k"},
-                                   {"image-1.0/isolinux/initrd.gz", "i"}},
-                                  &listing);
+        const QString iso = image(QStringLiteral("topdir"), topdirfiles(), &listing);
         QVERIFY(!iso.isEmpty());
         QTemporaryDir temp;
         Drovalinte window;
         prepare(window, temp.path());
-        window.redundanttopdir = redundant;
         window.topdirname = QStringLiteral("image-1.0");
-        QCOMPARE(rows(window.extractcfgentries(iso, listing)), expected);
+        for (const bool redundant : {true, false}) {
+            window.redundanttopdir = redundant;
+            const QString top = redundant ? QString() : QStringLiteral("/image-1.0");
+            QCOMPARE(rows(window.extractcfgentries(iso, listing)),
+                     QStringList{top + "/isolinux/vmlinuz | " + top + "/isolinux/initrd.gz | t | quiet"});
+        }
     }
 
     // A crafted image whose files each include the next one twice would
@@ -360,37 +380,55 @@ private slots:
         files.append({QStringLiteral("syslinux/syslinux.cfg"), QStringLiteral("include f0.cfg\n")});
         files.append({QStringLiteral("isolinux/isolinux.cfg"), QStringLiteral("include late.cfg\nlabel own\n")});
         files.append({QStringLiteral("isolinux/late.cfg"), QStringLiteral("label late\nkernel /late\n")});
+        const memoryimage image(files);
+        scanstate state;
+        bootcfg::cfgscanner scanner = state.over(image);
+
+        // One reader on its own: its file plus exactly the allowed includes.
+        QCOMPARE(scanner.parsesyslinuxcfg(QStringLiteral("syslinux/syslinux.cfg")).size(), 1 + bootcfg::maxincludereads);
+        QCOMPARE(image.reads->size(), 1 + bootcfg::maxincludereads);
+
+        // The whole scan shares one budget: syslinux.cfg, read first, spends
+        // it, so isolinux.cfg's include is no longer followed.
+        const QStringList titles = scanner.menuentries().titles;
+        QVERIFY2(titles.contains(QStringLiteral("leaf")), qPrintable(titles.join(',')));
+        QVERIFY(titles.contains(QStringLiteral("own")));
+        QVERIFY(!titles.contains(QStringLiteral("late")));
+        // The next scan has a budget of its own.
+        QVERIFY(scanner.parsesyslinuxcfg(QStringLiteral("isolinux/isolinux.cfg")).titles.contains(QStringLiteral("late")));
+        // So has the options scan: the same chain, then the next name.
+        image.reads->clear();
+        QCOMPARE(scanner.kerneloptions(), QString());
+        QVERIFY(image.reads->size() <= 2 * (1 + bootcfg::maxincludereads) + files.size());
+    }
+
+    // Reading labels nothing: the label an image's options want waits in
+    // the window for the boot-loader step, and the root options already
+    // name the target by it.
+    void scanslabelnothing()
+    {
         QStringList listing;
-        const QString iso = image(QStringLiteral("includebomb"), files, &listing);
+        const QString iso = image(QStringLiteral("labels"),
+                                  {{"isolinux/isolinux.cfg",
+                                    "label arch\nkernel /k\nappend archisolabel=ARCH_2023 quiet\n"
+                                    "label live\nkernel /k\nappend root=live:CDLABEL=ARCH_2023\n"}},
+                                  &listing);
         QVERIFY(!iso.isEmpty());
         QTemporaryDir temp;
         Drovalinte window;
         prepare(window, temp.path());
-
-        // One reader on its own: its file plus exactly the allowed includes.
-        menuentrylists alone;
-        window.readextractedcfg(QStringLiteral("syslinux/syslinux.cfg"), iso, QStringLiteral("cfg"),
-                                [&](const QString &copy) {
-                                    alone = window.parsesyslinuxcfg(copy, iso, listing, {QStringLiteral("syslinux/syslinux.cfg")});
-                                });
-        QCOMPARE(alone.size(), 1 + bootcfg::maxincludereads);
-
-        // The whole scan shares one budget: syslinux.cfg, read first, spends
-        // it, so isolinux.cfg's include is no longer followed.
-        QElapsedTimer timer;
-        timer.start();
-        const QStringList titles = window.extractcfgentries(iso, listing).titles;
-        QVERIFY2(titles.contains(QStringLiteral("leaf")), qPrintable(titles.join(',')));
-        QVERIFY(titles.contains(QStringLiteral("own")));
-        QVERIFY(!titles.contains(QStringLiteral("late")));
-        qInfo("bounded scan took %lld ms", timer.elapsed());
-        // The next scan has a budget of its own.
-        window.readextractedcfg(QStringLiteral("isolinux/isolinux.cfg"), iso, QStringLiteral("cfg"),
-                                [&](const QString &copy) {
-                                    QVERIFY(window.parsesyslinuxcfg(copy, iso, listing, {QStringLiteral("isolinux/isolinux.cfg")})
-                                                .titles.contains(QStringLiteral("late")));
-                                });
-        QCOMPARE(leftfiles(temp.path()), QStringList());
+        const QString log = temp.filePath(QStringLiteral("labels.log"));
+        window.mlabeltool = testsupport::loggingtool(temp.filePath(QStringLiteral("mlabel")), window.mlabeltool, log);
+        window.e2labeltool = testsupport::loggingtool(temp.filePath(QStringLiteral("e2label")), window.e2labeltool, log);
+        window.rootidentifier = QStringLiteral("LABEL=None");
+        QCOMPARE(window.getcfgkernelopts(iso, listing), QStringLiteral("archisolabel=ARCH_2023 quiet"));
+        QCOMPARE(rows(window.extractcfgentries(iso, listing)),
+                 (QStringList{"/vlnkern | /vlninit | arch | archisolabel=ARCH_2023 quiet",
+                              "/vlnkern | /vlninit | live | root=live:LABEL=ARCH_2023"}));
+        QCOMPARE(window.wantedlabel, QStringLiteral("ARCH_2023"));
+        QCOMPARE(window.volumelabel, QStringLiteral("ARCH_2023"));
+        QCOMPARE(window.rootidentifier, QStringLiteral("LABEL=ARCH_2023"));
+        QCOMPARE(testsupport::loggedruns(log), 0);
     }
 
     // A configuration is read up to 1 MiB; what stands behind is ignored.
@@ -413,10 +451,9 @@ private slots:
         QCOMPARE(rows(window.extractcfgentries(iso, listing)),
                  QStringList{"/vlnkern | /vlninit | early | early-opts"});
         // A single line longer than the limit is cut: its tail never counts.
-        QString options;
-        window.readextractedcfg(QStringLiteral("boot/x.cfg"), iso, QStringLiteral("cfg"), [&](const QString &copy) {
-            options = window.syslinuxappendopts(copy, iso, listing, {QStringLiteral("boot/x.cfg")});
-        });
+        scanstate state;
+        const QString options =
+            state.over(listing, window.imagecfgtexts(iso, listing)).syslinuxappendopts(QStringLiteral("boot/x.cfg"));
         QVERIFY(!options.contains(QLatin1String("tail")));
         QVERIFY(options.size() < bootcfg::maxcfgfilebytes);
     }

@@ -95,10 +95,9 @@ private slots:
         Drovalinte window;
         prepare(window, temp.path());
         const QString member = QStringLiteral("debian-installer/amd64/boot-screens/syslinux.cfg");
-        menuentrylists read;
-        window.readextractedcfg(member, netbootiso, QStringLiteral("cfg"), [&](const QString &copy) {
-            read = window.parsesyslinuxcfg(copy, netbootiso, netbootlisting, {member});
-        });
+        scanstate state;
+        const menuentrylists read =
+            state.over(netbootlisting, window.imagecfgtexts(netbootiso, netbootlisting)).parsesyslinuxcfg(member);
         const QStringList titles = read.titles;
         for (const QString &title : QStringList{"^Install", "E^xpert install", "^Rescue mode", "^Automated install"})
             QCOMPARE(titles.count(title), 2); // plain and dark contrast menus

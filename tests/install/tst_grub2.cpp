@@ -1,8 +1,8 @@
 // GRUB 2 reader: assignments, expansion, environment blocks written by
-// grub-editenv, menu entries, options, and includes out of a real image.
+// grub-editenv, menu entries, options, and includes in an image in memory
+// and out of a real one.
 #include "bootcfgfixture.h"
 #include "install/grub2.h"
-#include "install/kernelopts.h"
 
 #include <QElapsedTimer>
 
@@ -29,11 +29,9 @@ class TestGrub2 : public QObject
     QString iso;
     QStringList members;
 
-private slots:
-    void initTestCase()
+    static filetable grub2files()
     {
-        QVERIFY(work.isValid());
-        iso = buildimage(work.path(), QStringLiteral("grub2"), {
+        return {
             {QStringLiteral("boot/grub/grub.cfg"),
              QStringLiteral("set cfgdir=/boot/grub\n"
                             "source ${cfgdir}/vars.cfg\n"
@@ -50,7 +48,14 @@ private slots:
              QStringLiteral("menuentry \"Loop\" {\n  linux /casper/vmlinuz iso-scan/filename=${iso_path} root=live:CDLABEL=U\n}\n")},
             {QStringLiteral("boot/grub/options.cfg"),
              QStringLiteral("linux /k\nsource /boot/grub/loopback.cfg\nlinux /k first\n")},
-        }, &members);
+        };
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(work.isValid());
+        iso = buildimage(work.path(), QStringLiteral("grub2"), grub2files(), &members);
         QVERIFY(!iso.isEmpty());
         QVERIFY(members.contains(QStringLiteral("boot/grub/loopback.cfg")));
     }
@@ -137,13 +142,13 @@ private slots:
                                    QStringLiteral("kopts=quiet splash"), QStringLiteral("empty=")}),
                  0);
         QCOMPARE(QFileInfo(block).size(), qint64(1024));
-        Drovalinte window;
-        prepare(window, work.path());
-        window.grubvars.insert(QStringLiteral("kept"), QStringLiteral("1"));
-        window.loadgrubvars(block);
+        const memoryimage image({{QStringLiteral("boot/grub/grubenv"), QString::fromUtf8(testsupport::readfile(block))}});
+        scanstate state;
+        state.vars.insert(QStringLiteral("kept"), QStringLiteral("1"));
+        state.over(image).loadgrubvars(QStringLiteral("boot/grub/grubenv"));
         const grubvariables expected{{"empty", ""}, {"kept", "1"}, {"kopts", "quiet splash"},
                                      {"saved_entry", "Debian GNU/Linux"}};
-        QCOMPARE(window.grubvars, expected);
+        QCOMPARE(state.vars, expected);
     }
 
     void menu_data()
@@ -245,41 +250,44 @@ private slots:
         QCOMPARE(bootcfg::grub2options(bootcfg::preparecfglines(content), vars, adapt, include), expected);
     }
 
-    // The window's reader over a real image: source with a variable in the
+    // The scanner's reader over an image: source with a variable in the
     // name, the loopback.cfg substring rule, a self include, an unassigned
-    // variable in a name.
+    // variable in a name; once in memory and once out of a real image
+    // through the window's 7-Zip line source.
+    void imageincludes_data()
+    {
+        QTest::addColumn<bool>("real");
+        QTest::newRow("in memory") << false;
+        QTest::newRow("real image") << true;
+    }
     void imageincludes()
     {
+        QFETCH(bool, real);
         QTemporaryDir temp;
         Drovalinte window;
         prepare(window, temp.path());
-        window.rootidentifier = QStringLiteral("UUID=1234");
-        menuentrylists entries;
+        scanstate state;
         const QString member = QStringLiteral("boot/grub/grub.cfg");
-        window.readextractedcfg(member, iso, QStringLiteral("cfg"), [&](const QString &copy) {
-            entries = window.parsegrub2cfg(copy, iso, members, {member});
-        });
+        const memoryimage image(grub2files());
+        const menuentrylists entries =
+            (real ? state.over(members, window.imagecfgtexts(iso, members)) : state.over(image)).parsegrub2cfg(member);
         QCOMPARE(rows(entries),
                  (QStringList{"/casper/vmlinuz | /casper/initrd | Main --class ubuntu | boot=casper quiet",
                               "/vlnkern | /vlninit | Untitled Entry Grub 0 | ",
                               "/casper/vmlinuz | /vlninit | Loop | iso-scan/filename=${iso_path} root=live:UUID=1234",
                               "/k2 | /vlninit | After | "}));
-        QCOMPARE(window.grubvars.value(QStringLiteral("extra")), QStringLiteral("quiet"));
-        QCOMPARE(leftfiles(temp.path()), QStringList());
+        QCOMPARE(state.vars.value(QStringLiteral("extra")), QStringLiteral("quiet"));
+        QCOMPARE(QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+        if (!real) {
+            QCOMPARE(*image.reads, (QStringList{member, "boot/grub/vars.cfg", "boot/grub/loopback.cfg"}));
+        }
     }
 
     void imageoptions()
     {
-        QTemporaryDir temp;
-        Drovalinte window;
-        prepare(window, temp.path());
-        window.rootidentifier = QStringLiteral("UUID=1234");
-        QString options;
-        const QString member = QStringLiteral("boot/grub/options.cfg");
-        window.readextractedcfg(member, iso, QStringLiteral("cfg"), [&](const QString &copy) {
-            options = window.getgrub2kernelopts(copy, iso, members, {member});
-        });
-        QCOMPARE(options, QStringLiteral("iso-scan/filename=${iso_path} root=live:UUID=1234"));
+        scanstate state;
+        QCOMPARE(state.over(memoryimage(grub2files())).getgrub2kernelopts(QStringLiteral("boot/grub/options.cfg")),
+                 QStringLiteral("iso-scan/filename=${iso_path} root=live:UUID=1234"));
     }
 };
 

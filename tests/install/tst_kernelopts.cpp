@@ -1,5 +1,6 @@
 // Kernel options for the target: the rewriting rules, the labelling of a
-// real FAT target, and the options of GRUB legacy and syslinux files.
+// real FAT target, and the options of GRUB legacy and syslinux files, read
+// from images in memory, from a real image and from files a person chose.
 #include "bootcfgfixture.h"
 #include "install/kernelopts.h"
 
@@ -42,19 +43,10 @@ class TestKernelOpts : public QObject
         return out.trimmed();
     }
 
-    QString cfgfile(const QString &content)
+    // Syslinux files that include each other.
+    static filetable includefiles()
     {
-        static int count = 0;
-        const QString path = work.filePath(QStringLiteral("cfg%1.cfg").arg(++count));
-        writefile(path, content.toUtf8());
-        return path;
-    }
-
-private slots:
-    void initTestCase()
-    {
-        QVERIFY(work.isValid());
-        iso = buildimage(work.path(), QStringLiteral("includes"), {
+        return {
             {QStringLiteral("isolinux/isolinux.cfg"),
              QStringLiteral("default vesamenu.c32\ninclude menu.cfg\nappend from-isolinux\n")},
             {QStringLiteral("isolinux/menu.cfg"),
@@ -68,7 +60,32 @@ private slots:
             // "append" naming a file follows it.
             {QStringLiteral("chain/first.cfg"), QStringLiteral("append second.cfg\n")},
             {QStringLiteral("chain/second.cfg"), QStringLiteral("append initrd=/x.gz pmedia=cd\n")},
-        }, &members);
+        };
+    }
+
+    // One line adapted as a scan of the window adapts it: with the window's
+    // naming of the target, which takes back what the line asked for.
+    static QString adaptas(Drovalinte &window, const QString &line)
+    {
+        bootcfg::targetnaming naming = window.targetnaming();
+        const QString adapted = bootcfg::adaptkerneloptions(line, naming);
+        window.takenaming(naming);
+        return adapted;
+    }
+
+    QString cfgfile(const QString &content)
+    {
+        static int count = 0;
+        const QString path = work.filePath(QStringLiteral("cfg%1.cfg").arg(++count));
+        writefile(path, content.toUtf8());
+        return path;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(work.isValid());
+        iso = buildimage(work.path(), QStringLiteral("includes"), includefiles(), &members);
         QVERIFY(!iso.isEmpty());
         QVERIFY2(members.contains(QStringLiteral("isolinux/live.cfg")), qPrintable(members.join(' ')));
     }
@@ -272,7 +289,7 @@ private slots:
         window.installtype = usb ? installkind::usb : installkind::harddisk;
         window.imagepartition = device;
         window.rootidentifier = rootidentifier;
-        QCOMPARE(window.adaptkerneloptions(line), expected);
+        QCOMPARE(adaptas(window, line), expected);
         QCOMPARE(window.rootidentifier, identifierafter);
         QCOMPARE(labelof(device), disklabel);
         bool mounted = false;
@@ -296,9 +313,9 @@ private slots:
         prepare(window, work.path());
         window.imagepartition = device;
         window.rootidentifier = QStringLiteral("LABEL=None");
-        QCOMPARE(window.adaptkerneloptions(QStringLiteral("archisolabel=FIRST")), QStringLiteral("archisolabel=FIRST"));
+        QCOMPARE(adaptas(window, QStringLiteral("archisolabel=FIRST")), QStringLiteral("archisolabel=FIRST"));
         QCOMPARE(testsupport::run(QStringLiteral("mlabel"), {QStringLiteral("-i"), device, QStringLiteral("::OTHER")}), 0);
-        QCOMPARE(window.adaptkerneloptions(QStringLiteral("archisolabel=SECOND")), QStringLiteral("archisolabel=FIRST"));
+        QCOMPARE(adaptas(window, QStringLiteral("archisolabel=SECOND")), QStringLiteral("archisolabel=FIRST"));
         QCOMPARE(labelof(device), QStringLiteral("OTHER"));
         QCOMPARE(window.wantedlabel, QStringLiteral("FIRST"));
         // A hard-disk run that found no label reads it again next time.
@@ -306,9 +323,9 @@ private slots:
         prepare(harddisk, work.path());
         harddisk.installtype = installkind::harddisk;
         harddisk.imagepartition = fattarget(QString());
-        QCOMPARE(harddisk.adaptkerneloptions(QStringLiteral("archisolabel=X")), QStringLiteral("archisolabel=None"));
+        QCOMPARE(adaptas(harddisk, QStringLiteral("archisolabel=X")), QStringLiteral("archisolabel=None"));
         QCOMPARE(testsupport::run(QStringLiteral("mlabel"), {QStringLiteral("-i"), harddisk.imagepartition, QStringLiteral("::LATER")}), 0);
-        QCOMPARE(harddisk.adaptkerneloptions(QStringLiteral("archisolabel=X")), QStringLiteral("archisolabel=LATER"));
+        QCOMPARE(adaptas(harddisk, QStringLiteral("archisolabel=X")), QStringLiteral("archisolabel=LATER"));
         QCOMPARE(harddisk.wantedlabel, QString());
     }
 
@@ -322,25 +339,28 @@ private slots:
         QTest::newRow("options adapted") << "kernel /k rootfstype=iso9660" << "rootfstype=auto";
         QTest::newRow("commented out") << "# kernel /k quiet\n" << "";
         QTest::newRow("keyword must start the line") << "xkernel /k quiet\n" << "";
+        QTest::newRow("line ends of another system") << "kernel /k a\r\nkernel /k b\r\n" << "a";
         QTest::newRow("empty") << "" << "";
     }
     void grublegacy()
     {
         QFETCH(QString, content);
         QFETCH(QString, expected);
-        Drovalinte window;
-        prepare(window, work.path());
-        QCOMPARE(window.grubkerneloptions(cfgfile(content)), expected);
+        const memoryimage image({{QStringLiteral("boot/grub/menu.lst"), content}});
+        scanstate state;
+        QCOMPARE(state.over(image).grubkerneloptions(QStringLiteral("boot/grub/menu.lst")), expected);
     }
 
     void missingfile()
     {
+        const memoryimage image({});
+        scanstate state;
+        bootcfg::cfgscanner scanner = state.over(image);
+        QCOMPARE(scanner.grubkerneloptions(QStringLiteral("no-such.cfg")), QString());
+        QCOMPARE(scanner.syslinuxappendopts(QStringLiteral("no-such.cfg")), QString());
         Drovalinte window;
         prepare(window, work.path());
-        const QString none = work.filePath(QStringLiteral("no-such.cfg"));
-        QCOMPARE(window.grubkerneloptions(none), QString());
-        QCOMPARE(window.syslinuxappendopts(none, QString(), {}, {}), QString());
-        QCOMPARE(window.cfgfilekerneloptions(none), QString());
+        QCOMPARE(window.cfgfilekerneloptions(work.filePath(QStringLiteral("no-such.cfg"))), QString());
     }
 
     // Without a file list: the chooser and the "cfgfile" key.
@@ -362,11 +382,15 @@ private slots:
     {
         QFETCH(QString, content);
         QFETCH(QString, expected);
-        Drovalinte window;
-        prepare(window, work.path());
-        QCOMPARE(window.syslinuxappendopts(cfgfile(content), QString(), {}, {}), expected);
+        const memoryimage image({{QStringLiteral("chosen.cfg"), content}, {QStringLiteral("other.cfg"), "append no"},
+                                 {QStringLiteral("menu.cfg"), "append no"}});
+        scanstate state;
+        QCOMPARE(state.over({}, image.text()).syslinuxappendopts(QStringLiteral("chosen.cfg")), expected);
+        QCOMPARE(*image.reads, QStringList{"chosen.cfg"});
     }
 
+    // A file on disk, as the chooser gives it: the window's naming of the
+    // target adapts it.
     void chosenfile_data()
     {
         QTest::addColumn<QString>("content");
@@ -374,6 +398,7 @@ private slots:
         QTest::newRow("syslinux wins over grub") << "kernel /k grub-opts\nappend sys-opts" << "sys-opts";
         QTest::newRow("grub legacy when no append") << "title x\nkernel /k grub-opts" << "grub-opts";
         QTest::newRow("neither") << "menu title x" << "";
+        QTest::newRow("root option names the target") << "append root=CDLABEL=X quiet" << "root=UUID=77 quiet";
     }
     void chosenfile()
     {
@@ -381,31 +406,49 @@ private slots:
         QFETCH(QString, expected);
         Drovalinte window;
         prepare(window, work.path());
+        window.rootidentifier = QStringLiteral("UUID=77");
         QCOMPARE(window.cfgfilekerneloptions(cfgfile(content)), expected);
     }
 
-    // With the image's listing, includes are followed out of a real image.
+    // With the image's listing, includes are followed.
     void syslinuxincludes_data()
     {
         QTest::addColumn<QString>("member");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("include before append, depth first") << "isolinux/isolinux.cfg" << "boot=live";
-        QTest::newRow("mutual and self includes end") << "loop/ping.cfg" << "from-pong";
-        QTest::newRow("append naming a file") << "chain/first.cfg" << "pmedia=usbflash";
+        QTest::addColumn<QStringList>("reads");
+        QTest::newRow("include before append, depth first")
+            << "isolinux/isolinux.cfg" << "boot=live"
+            << QStringList{"isolinux/isolinux.cfg", "isolinux/menu.cfg", "isolinux/empty.cfg", "isolinux/live.cfg"};
+        QTest::newRow("mutual and self includes end")
+            << "loop/ping.cfg" << "from-pong" << QStringList{"loop/ping.cfg", "loop/pong.cfg"};
+        QTest::newRow("append naming a file") << "chain/first.cfg" << "pmedia=usbflash"
+                                              << QStringList{"chain/first.cfg", "chain/second.cfg"};
     }
     void syslinuxincludes()
     {
         QFETCH(QString, member);
         QFETCH(QString, expected);
+        QFETCH(QStringList, reads);
+        const memoryimage image(includefiles());
+        scanstate state;
+        QCOMPARE(state.over(image).syslinuxappendopts(member), expected);
+        QCOMPARE(*image.reads, reads);
+    }
+
+    // The same includes out of a real image, through the window's 7-Zip
+    // line source: nothing of it is left afterwards.
+    void syslinuxincludesfromimage()
+    {
         Drovalinte window;
         QTemporaryDir temp;
         prepare(window, temp.path());
-        QString options;
-        window.readextractedcfg(member, iso, QStringLiteral("cfg"), [&](const QString &copy) {
-            options = window.syslinuxappendopts(copy, iso, members, {member});
-        });
-        QCOMPARE(options, expected);
-        QCOMPARE(leftfiles(temp.path()), QStringList());
+        scanstate state;
+        {
+            bootcfg::cfgscanner scanner = state.over(members, window.imagecfgtexts(iso, members));
+            QCOMPARE(scanner.syslinuxappendopts(QStringLiteral("isolinux/isolinux.cfg")), QStringLiteral("boot=live"));
+            QCOMPARE(scanner.syslinuxappendopts(QStringLiteral("chain/first.cfg")), QStringLiteral("pmedia=usbflash"));
+        }
+        QCOMPARE(QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     }
 
     void candidates_data()

@@ -1,7 +1,7 @@
 // Syslinux and GRUB legacy menu readers: the slot rules as tables over the
-// plain readers, and includes followed out of a real image.
+// plain readers, includes followed in an image in memory, and once out of a
+// real image.
 #include "bootcfgfixture.h"
-#include "install/kernelopts.h"
 #include "install/menureaders.h"
 
 using namespace bootcfgfixture;
@@ -46,11 +46,9 @@ class TestMenuReaders : public QObject
     QString iso;
     QStringList members;
 
-private slots:
-    void initTestCase()
+    static filetable menufiles()
     {
-        QVERIFY(work.isValid());
-        iso = buildimage(work.path(), QStringLiteral("menus"), {
+        return {
             {QStringLiteral("isolinux/missing.cfg"),
              QStringLiteral("label a\nkernel /a\ninclude gtk.cfg\nlabel b\nkernel /b\n")},
             {QStringLiteral("isolinux/self.cfg"), QStringLiteral("label s\nkernel /s\ninclude self.cfg\n")},
@@ -62,7 +60,14 @@ private slots:
             {QStringLiteral("isolinux/right.cfg"), QStringLiteral("include shared.cfg\nlabel right\nkernel /right\n")},
             {QStringLiteral("isolinux/shared.cfg"),
              QStringLiteral("label shared\nkernel /shared\nappend initrd=/s.gz quiet\n")},
-        }, &members);
+        };
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(work.isValid());
+        iso = buildimage(work.path(), QStringLiteral("menus"), menufiles(), &members);
         QVERIFY(!iso.isEmpty());
         QVERIFY(members.contains(QStringLiteral("isolinux/shared.cfg")));
     }
@@ -195,8 +200,8 @@ private slots:
         QVERIFY(asked.isEmpty());
     }
 
-    // The window's readers over files of a real image, includes extracted
-    // with 7-Zip into the temporary directory.
+    // The scanner's syslinux reader over an image in memory: includes
+    // followed through the listing, each chain read once.
     void includes_data()
     {
         QTest::addColumn<QString>("member");
@@ -212,38 +217,42 @@ private slots:
     {
         QFETCH(QString, member);
         QFETCH(QStringList, titles);
-        QTemporaryDir temp;
-        Drovalinte window;
-        prepare(window, temp.path());
-        menuentrylists entries;
-        window.readextractedcfg(member, iso, QStringLiteral("cfg"), [&](const QString &copy) {
-            entries = window.parsesyslinuxcfg(copy, iso, members, {member});
-        });
-        QCOMPARE(entries.titles, titles);
-        QCOMPARE(leftfiles(temp.path()), QStringList());
+        scanstate state;
+        QCOMPARE(state.over(memoryimage(menufiles())).parsesyslinuxcfg(member).titles, titles);
     }
 
     void diamondentries()
     {
+        scanstate state;
+        const menuentrylists entries =
+            state.over(memoryimage(menufiles())).parsesyslinuxcfg(QStringLiteral("isolinux/top.cfg"));
+        QCOMPARE(rows(entries).mid(2, 1), QStringList{"/shared | /s.gz | shared | quiet"});
+    }
+
+    // The same out of a real image, through the window's 7-Zip line source;
+    // nothing of it is left afterwards.
+    void includesfromimage()
+    {
         QTemporaryDir temp;
         Drovalinte window;
         prepare(window, temp.path());
-        menuentrylists entries;
-        window.readextractedcfg(QStringLiteral("isolinux/top.cfg"), iso, QStringLiteral("cfg"), [&](const QString &copy) {
-            entries = window.parsesyslinuxcfg(copy, iso, members, {QStringLiteral("isolinux/top.cfg")});
-        });
-        QCOMPARE(rows(entries).mid(2, 1), QStringList{"/shared | /s.gz | shared | quiet"});
+        scanstate state;
+        QCOMPARE(state.over(members, window.imagecfgtexts(iso, members))
+                     .parsesyslinuxcfg(QStringLiteral("isolinux/top.cfg"))
+                     .titles,
+                 (QStringList{"top", "left", "shared", "right", "shared"}));
+        QCOMPARE(QDir(temp.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
     }
 
     void grubmenufile()
     {
-        Drovalinte window;
-        prepare(window, work.path());
-        const QString path = work.filePath(QStringLiteral("menu.lst"));
-        QVERIFY(writefile(path, "title Live\r\nkernel /live/vmlinuz boot=live pmedia=cd\r\ninitrd /live/initrd\r\n"));
-        QCOMPARE(rows(window.parsegrubmenu(path)),
+        const memoryimage image(
+            {{QStringLiteral("menu.lst"), "title Live\r\nkernel /live/vmlinuz boot=live pmedia=cd\r\ninitrd /live/initrd\r\n"}});
+        scanstate state;
+        bootcfg::cfgscanner scanner = state.over(image);
+        QCOMPARE(rows(scanner.parsegrubmenu(QStringLiteral("menu.lst"))),
                  QStringList{"/live/vmlinuz | /live/initrd | Live | boot=live pmedia=usbflash"});
-        QCOMPARE(rows(window.parsegrubmenu(work.filePath(QStringLiteral("absent.lst")))),
+        QCOMPARE(rows(scanner.parsegrubmenu(QStringLiteral("absent.lst"))),
                  QStringList{"/vlnkern | /vlninit | Untitled Entry Grub 0 | "});
     }
 };
