@@ -353,16 +353,13 @@ public:
     // install/harddisk.cpp: hard-disk GRUB entries and the finishing step
     void installbootloader();
     void installtoharddisk();
-    void setupgrub2cfg();
-    void setupgrublegacycfg();
+    // Adds entrylines to one GRUB configuration, which adapt rewrites and
+    // which is backed up first; a failure is a failed step.
+    void addgrubentries(const QString &cfgpath, const std::function<QStringList(const QStringList &)> &adapt,
+                        const QStringList &entrylines);
     void writeinstallrecord();
     void finishinstall();
     void makepersistencefile();
-    QString grub2rootspec(const QString &device);
-    QString grubrootspec(const QString &device);
-    int diskindexofdev(const QString &device);
-    int partindexofdev(const QString &device);
-    int drivelettervalue(QChar letter);
     // A step the drive cannot boot without has failed (an installer's exit
     // status, no kernel on the target, a GRUB backup that could not be made):
     // finishinstall then names it on the result page, and an unattended run

@@ -132,6 +132,14 @@ QStringList splitlines(const QString &text)
     return lines;
 }
 
+QStringList readtextlines(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return splitlines(decodetext(file.readAll()).text);
+}
+
 } // namespace fileroutines
 
 void Drovalinte::deletefileobj(QFile &file)

@@ -41,4 +41,9 @@ bool replacefilecontent(const QString &path, const QByteArray &content);
 // feed still counts.
 QStringList splitlines(const QString &text);
 
+// The lines of a text file (splitlines), read in the system's encoding, or
+// as Latin-1 where the bytes are not valid in it; empty when the file cannot
+// be read.
+QStringList readtextlines(const QString &path);
+
 } // namespace fileroutines

@@ -9,14 +9,15 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QSettings>
-#include <QTextStream>
 #include <QTimer>
 #include <QTranslator>
 
 #include "app/drovalinte.h"
 #include "app/external.h"
+#include "app/fileroutines.h"
 #include "app/options.h"
 #include "app/prompts.h"
+#include "app/quoting.h"
 
 namespace startup {
 
@@ -25,20 +26,6 @@ namespace {
 const QString programname = QStringLiteral("Drovalinte");
 const QString notfound = QStringLiteral("REQCNOTFOUND");
 const QString bootdir = QStringLiteral("/boot/");
-
-// The lines of a text file as read, line ends removed; empty when it cannot
-// be opened.
-QStringList readtextlines(const QString &path)
-{
-    QStringList lines;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return lines;
-    QTextStream in(&file);
-    while (!in.atEnd())
-        lines.append(in.readLine());
-    return lines;
-}
 
 void removeifexists(const QString &path)
 {
@@ -55,7 +42,7 @@ void restoregrubbackup(const QString &cfgpath, const QString &ownentry)
     const QString backup = cfgpath + QLatin1String(".bak");
     if (!QFile::exists(backup))
         return;
-    if (QFile::exists(cfgpath) && !holdsownentry(readtextlines(cfgpath), ownentry)) {
+    if (QFile::exists(cfgpath) && !holdsownentry(fileroutines::readtextlines(cfgpath), ownentry)) {
         QFile::remove(backup);
         return;
     }
@@ -70,7 +57,7 @@ void removelisted(const QString &listpath, Remove remove)
 {
     if (!QFile::exists(listpath))
         return;
-    const QStringList lines = readtextlines(listpath);
+    const QStringList lines = fileroutines::readtextlines(listpath);
     for (const QString &line : lines) {
         const QString path = listedpath(line);
         if (!path.isEmpty())
@@ -228,20 +215,13 @@ QString runwhoami(int timeoutms)
     return runstartuptool(QStringLiteral("whoami"), {}, timeoutms);
 }
 
-QString shellquote(const QString &word)
-{
-    QString quoted = word;
-    quoted.replace(QLatin1Char('\''), QLatin1String("'\\''"));
-    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
-}
-
 QString relaunchcommandline(const QString &programpath, const QStringList &arguments)
 {
-    QStringList words{QStringLiteral("QT_X11_NO_MITSHM=1"), shellquote(programpath)};
+    QStringList words{QStringLiteral("QT_X11_NO_MITSHM=1"), quoting::singlequoted(programpath)};
     for (const QString &argument : arguments)
-        words.append(shellquote(argument));
-    words.append(shellquote(QStringLiteral("rootcheck=no")));
-    return QStringLiteral("bash -c ") + shellquote(words.join(QLatin1Char(' ')));
+        words.append(quoting::singlequoted(argument));
+    words.append(quoting::singlequoted(QStringLiteral("rootcheck=no")));
+    return QStringLiteral("bash -c ") + quoting::singlequoted(words.join(QLatin1Char(' ')));
 }
 
 QString findinpath(const QString &program)

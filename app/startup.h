@@ -88,13 +88,10 @@ bool namesroot(const QString &whoamioutput);
 // was cut off.
 QString runwhoami(int timeoutms = 30000);
 
-// word quoted for a POSIX shell: in single quotes, each single quote inside
-// written as '\''.  Any text comes through a shell unchanged this way.
-QString shellquote(const QString &word);
-
 // The command line a su front-end is given to start the program again: bash
 // running a script that sets QT_X11_NO_MITSHM=1 and runs programpath with
-// the arguments and "rootcheck=no", every word quoted for the shell.
+// the arguments and "rootcheck=no", every word quoted for the shell
+// (quoting::singlequoted).
 QString relaunchcommandline(const QString &programpath, const QStringList &arguments);
 
 // The path that which prints for program, trimmed, when it names an

@@ -169,19 +169,6 @@ QStringList createdpathlines(const QStringList &created)
 
 // ---- the window's members -------------------------------------------------
 
-namespace {
-
-// The lines of a list file; none when there is no such file.
-QStringList listlines(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return fileroutines::splitlines(QString::fromLocal8Bit(file.readAll()));
-}
-
-} // namespace
-
 void Drovalinte::markextractionstep()
 {
     if (!sdesc2->text().contains(currentmarker)) {
@@ -219,12 +206,12 @@ void Drovalinte::beginlayout()
     }
     // What an earlier install on this disk listed is the program's own; the
     // lists are rewritten once this layout is done.
-    for (const QString &line : listlines(targetpath + QStringLiteral("vlnfilel.txt"))) {
+    for (const QString &line : fileroutines::readtextlines(targetpath + QStringLiteral("vlnfilel.txt"))) {
         const QString name = placement::normalisedname(line);
         if (!name.isEmpty())
             ownfiles << placement::resolvedentry(targetdrive + name);
     }
-    for (const QString &line : listlines(targetpath + QStringLiteral("vlnpathl.txt"))) {
+    for (const QString &line : fileroutines::readtextlines(targetpath + QStringLiteral("vlnpathl.txt"))) {
         const QString name = placement::normalisedname(line);
         const QString dir = name.isEmpty() ? QString() : placement::resolveddir(targetdrive + name);
         if (!dir.isEmpty())

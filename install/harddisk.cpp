@@ -19,6 +19,7 @@
 #include "app/external.h"
 #include "app/fileroutines.h"
 #include "app/progress.h"
+#include "app/quoting.h"
 #include "app/runend.h"
 #include "install/drives.h"
 #include "install/placement.h"
@@ -111,13 +112,6 @@ bool issafewordchar(QChar c)
     return (c.unicode() < 128 && c.isLetterOrNumber()) || extra.contains(c);
 }
 
-QString singlequoted(const QString &word)
-{
-    QString quoted = word;
-    quoted.replace(QLatin1Char('\''), QLatin1String("'\\''"));
-    return QLatin1Char('\'') + quoted + QLatin1Char('\'');
-}
-
 QString joined(const QStringList &parts)
 {
     return parts.join(QLatin1Char(' '));
@@ -175,7 +169,7 @@ QString grub2words(const QString &text)
     QStringList words = blankedcontrols(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
     for (QString &word : words)
         if (!harmless(word))
-            word = singlequoted(word);
+            word = quoting::singlequoted(word);
     return joined(words);
 }
 
@@ -551,11 +545,11 @@ void Drovalinte::installtoharddisk()
     const qsizetype failedbefore = failedsteps.size();
     if (grub2) {
         pdesc1->setText(tr("Configuring grub2 on %1").arg(targetpartition));
-        setupgrub2cfg();
+        addgrubentries(grub2cfg, harddisk::withgrub2timeout, harddisk::grub2entrylines(entries));
     }
     if (legacy) {
         pdesc1->setText(tr("Configuring grub on %1").arg(targetpartition));
-        setupgrublegacycfg();
+        addgrubentries(menulst, harddisk::withlegacymenu, harddisk::legacyentrylines(entries));
     }
     if (failedsteps.size() == failedbefore)
         writeinstallrecord();
@@ -563,20 +557,12 @@ void Drovalinte::installtoharddisk()
         reportfailedstep(tr("Putting the GRUB files back as they were"));
 }
 
-void Drovalinte::setupgrub2cfg()
+void Drovalinte::addgrubentries(const QString &cfgpath, const std::function<QStringList(const QStringList &)> &adapt,
+                                const QStringList &entrylines)
 {
-    const QString why = harddisk::rewritewithbackup(grub2cfg, harddisk::withgrub2timeout,
-                                                    harddisk::grub2entrylines(entriesof(*this)));
+    const QString why = harddisk::rewritewithbackup(cfgpath, adapt, entrylines);
     if (!why.isEmpty())
-        reportfailedstep(tr("Adding the boot entries to %1 (%2)").arg(grub2cfg, why));
-}
-
-void Drovalinte::setupgrublegacycfg()
-{
-    const QString why = harddisk::rewritewithbackup(menulst, harddisk::withlegacymenu,
-                                                    harddisk::legacyentrylines(entriesof(*this)));
-    if (!why.isEmpty())
-        reportfailedstep(tr("Adding the boot entries to %1 (%2)").arg(menulst, why));
+        reportfailedstep(tr("Adding the boot entries to %1 (%2)").arg(cfgpath, why));
 }
 
 void Drovalinte::writeinstallrecord()
@@ -587,31 +573,6 @@ void Drovalinte::writeinstallrecord()
     // Without the record no later start could remove the install.
     if (record.status() != QSettings::NoError)
         reportfailedstep(tr("Recording the install in %1").arg(record.fileName()));
-}
-
-QString Drovalinte::grub2rootspec(const QString &device)
-{
-    return harddisk::grub2rootspec(device);
-}
-
-QString Drovalinte::grubrootspec(const QString &device)
-{
-    return harddisk::grubrootspec(device);
-}
-
-int Drovalinte::diskindexofdev(const QString &device)
-{
-    return harddisk::grubdevice(device).disk;
-}
-
-int Drovalinte::partindexofdev(const QString &device)
-{
-    return harddisk::grubdevice(device).partition - 1;
-}
-
-int Drovalinte::drivelettervalue(QChar letter)
-{
-    return harddisk::drivelettervalue(letter);
 }
 
 void Drovalinte::reportfailedstep(const QString &step)

@@ -2,7 +2,7 @@
 // ("/boot/grub/grub.cfg") and GRUB legacy ("/boot/grub/menu.lst")
 // configurations, and the GRUB names of the target partition.
 //
-// The window's members (installtoharddisk, setupgrub2cfg, finishinstall)
+// The window's members (installtoharddisk, addgrubentries, finishinstall)
 // read the install state and touch the host's files; everything that turns
 // text into text is here, so tests can check it with tables.
 #pragma once

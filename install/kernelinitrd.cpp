@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include "app/drovalinte.h"
+#include "install/archive.h"
 
 namespace kernelinitrd {
 
@@ -87,7 +88,7 @@ QString choose(const sizedfilelist &files, sizewindow window, const patternlist 
     const QStringList survivors = filteroutlist(candidates, patterns);
     for (const QString &name : names) {
         for (const QString &file : survivors) {
-            if (basename(file).contains(name, Qt::CaseInsensitive))
+            if (archive::memberfilename(file).contains(name, Qt::CaseInsensitive))
                 return file;
         }
     }
@@ -109,11 +110,6 @@ QString locatefilepath(const QString &menupath, const QStringList &members)
             matches.append(normalised);
     }
     return filteroutlistfirst(matches, ignoredfilepatterns);
-}
-
-QString basename(const QString &path)
-{
-    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
 QString choosekernel(const sizedfilelist &files)

@@ -62,9 +62,6 @@ QString filteroutlistfirst(const QStringList &files, const patternlist &patterns
 // those ignoredfilepatterns rule out; "" when none matches.
 QString locatefilepath(const QString &menupath, const QStringList &members);
 
-// The text after the last "/" of a path, or the whole path.
-QString basename(const QString &path);
-
 // The kernel and initrd choices over a listing (no SaLT case): the files of
 // the size window, filtered progressively, then the first file whose base
 // name holds a candidate name, names deciding before listing order.

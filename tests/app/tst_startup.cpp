@@ -7,6 +7,7 @@
 // and in /usr/share/drovalinte, which exists only inside this test's private
 // mount namespace (an overlay on /usr/share).
 #include "support/testsupport.h"
+#include "app/quoting.h"
 #include "app/startup.h"
 
 #include <QApplication>
@@ -451,7 +452,7 @@ private slots:
 
     void relaunchcommandline()
     {
-        QCOMPARE(startup::shellquote(QStringLiteral("it's")), QStringLiteral("'it'\\''s'"));
+        QCOMPARE(quoting::singlequoted(QStringLiteral("it's")), QStringLiteral("'it'\\''s'"));
         QCOMPARE(startup::relaunchcommandline(QStringLiteral("/usr/bin/drovalinte"), {QStringLiteral("a b")}),
                  QStringLiteral("bash -c 'QT_X11_NO_MITSHM=1 '\\''/usr/bin/drovalinte'\\'' '\\''a b'\\'' "
                                 "'\\''rootcheck=no'\\'''"));
