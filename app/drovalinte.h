@@ -318,6 +318,27 @@ public:
     void extractrescueiso(const QString &imagepath);
     void unwrapmember(const QString &member, const QString &imagepath, int unwraplevel);
     void markextractionstep();
+    // Lists the image into listing; an image that cannot be read is a
+    // failed step, and the answer is false.
+    bool listimage(const QString &imagepath, archivelisting &listing);
+    // Hands a compressed, wrapped or rescue image on to its own step;
+    // answers whether it did.
+    bool passonimage(const QString &imagepath, const archivelisting &listing, int unwraplevel);
+    // On a USB drive: the image's own syslinux configurations (an earlier
+    // install's are removed first), which the boot-loader step rewrites.
+    void findnativecfgs(const QStringList &destinations);
+    // The options and menus of the image's configurations, then its kernel
+    // and initrd as vlnkern and vlninit (a SaLT image: no menus, no initrd).
+    void readbootentries(const QString &imagepath, const archivelisting &listing);
+    // A rescue image's kernel, initrd, options and those of its menu entries
+    // that have options.
+    void readrescueentries(const QString &imagepath, const sizedfilelist &files);
+    // Whether the rescue step may write name into dir (asking when a file
+    // is there); a refusal is named on standard error.
+    bool mayplacerescuefile(const QString &dir, const QString &name, bool exists);
+    // What this layout wrote, kept for undolayout and written to the list
+    // files.
+    void recordlayout(const QStringList &written);
     void writelistfile(const QString &name, const QStringList &lines);
     // Starts the layout of an image: what the earlier install's list files
     // name becomes the program's own, and nothing is made yet.

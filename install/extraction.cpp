@@ -111,7 +111,8 @@ QString saltrootof(const QStringList &directories, const QString &current)
     if (matching.isEmpty())
         return current;
     QString root = matching.first();
-    root.replace(QRegularExpression(QStringLiteral("(.*)/modules")), QStringLiteral("\\1"));
+    static const QRegularExpression ending(QStringLiteral("(.*)/modules"));
+    root.replace(ending, QStringLiteral("\\1"));
     return root;
 }
 
@@ -266,29 +267,91 @@ void Drovalinte::unwrapmember(const QString &member, const QString &imagepath, i
     deletefilepath(unwrapped.fileName());
 }
 
-void Drovalinte::extractiso(const QString &imagepath, int unwraplevel)
+bool Drovalinte::listimage(const QString &imagepath, archivelisting &listing)
 {
-    markextractionstep();
     QString unreadable;
-    const archivelisting listing = listarchive(imagepath, &unreadable);
-    if (!unreadable.isEmpty()) {
-        reportfailedstep(tr("Reading the image %1 (%2)").arg(imagepath, unreadable));
-        return;
-    }
+    listing = listarchive(imagepath, &unreadable);
+    if (unreadable.isEmpty())
+        return true;
+    reportfailedstep(tr("Reading the image %1 (%2)").arg(imagepath, unreadable));
+    return false;
+}
+
+bool Drovalinte::passonimage(const QString &imagepath, const archivelisting &listing, int unwraplevel)
+{
     const sizedfilelist &files = listing.files;
     if (extraction::iscompressedimage(listing)) {
         unwrapmember(files.paths.first(), imagepath, unwraplevel);
-        return;
+        return true;
     }
     if (extraction::isrescueimage(files.paths)) {
         extractrescueiso(imagepath);
-        return;
+        return true;
     }
     const QString wrapped = extraction::wrappediso(files, QFileInfo(imagepath).size());
     if (!wrapped.isEmpty()) {
         unwrapmember(wrapped, imagepath, unwraplevel);
-        return;
+        return true;
     }
+    return false;
+}
+
+void Drovalinte::findnativecfgs(const QStringList &destinations)
+{
+    for (const QString &candidate : extraction::nativecfgcandidates)
+        deletefilepath(targetpath + candidate);
+    const QStringList found = extraction::nativecfgpathsof(destinations);
+    if (!found.isEmpty()) {
+        hasnativecfg = true;
+        nativecfgpaths << found;
+    }
+}
+
+void Drovalinte::readbootentries(const QString &imagepath, const archivelisting &listing)
+{
+    const sizedfilelist &files = listing.files;
+    // Both scans read the configuration files taken out once.
+    const bootcfg::membertext texts = imagecfgtexts(imagepath, files.paths);
+    kernelopts = getcfgkernelopts(files.paths, texts);
+    issalt = kernelopts == kernelinitrd::saltmarker;
+    if (issalt) {
+        saltroot = extraction::saltrootof(listing.directories, saltroot);
+        kernelkeyword = QStringLiteral("linux");
+        kernelopts.clear();
+        dropinitrd();
+    } else {
+        const menuentrylists entries = extractcfgentries(files.paths, texts);
+        extrakernels = entries.kernels;
+        extrainitrds = entries.initrds;
+        extratitles = entries.titles;
+        extraparams = entries.params;
+    }
+    if (extractkernel(imagepath, targetpath + QStringLiteral("vlnkern"), files))
+        layoutownfiles << QStringLiteral("vlnkern");
+    const bool initrd = !issalt && extractinitrd(imagepath, targetpath + QStringLiteral("vlninit"), files);
+    if (initrd)
+        layoutownfiles << QStringLiteral("vlninit");
+    if (!issalt && !initrd) {
+        if (kernelinitrd::chooseinitrd(files).isEmpty())
+            dropinitrd(); // the image has none: its kernel boots without
+        else if (!extractfailure.isEmpty())
+            reportfailedstep(tr("Copying the initrd from %1 (%2)").arg(imagepath, extractfailure));
+    }
+}
+
+void Drovalinte::recordlayout(const QStringList &written)
+{
+    layoutfiles = written;
+    writelistfile(QStringLiteral("vlnpathl.txt"), extraction::createdpathlines(createdimagedirs));
+    writelistfile(QStringLiteral("vlnfilel.txt"), written);
+}
+
+void Drovalinte::extractiso(const QString &imagepath, int unwraplevel)
+{
+    markextractionstep();
+    archivelisting listing;
+    if (!listimage(imagepath, listing) || passonimage(imagepath, listing, unwraplevel))
+        return;
 
     beginlayout();
     const extraction::layout layout = extraction::layoutof(listing);
@@ -296,68 +359,22 @@ void Drovalinte::extractiso(const QString &imagepath, int unwraplevel)
         redundanttopdir = layout.redundanttopdir;
         topdirname = layout.topdirname;
     }
-
-    if (installtype == installkind::usb) {
-        for (const QString &candidate : extraction::nativecfgcandidates)
-            deletefilepath(targetpath + candidate);
-        const QStringList found = extraction::nativecfgpathsof(layout.destinations);
-        if (!found.isEmpty()) {
-            hasnativecfg = true;
-            nativecfgpaths << found;
-        }
-    }
-
-    if (!hasnativecfg) {
-        // Both scans read the configuration files taken out once.
-        const bootcfg::membertext texts = imagecfgtexts(imagepath, files.paths);
-        kernelopts = getcfgkernelopts(files.paths, texts);
-        issalt = kernelopts == kernelinitrd::saltmarker;
-        if (issalt) {
-            saltroot = extraction::saltrootof(listing.directories, saltroot);
-            kernelkeyword = QStringLiteral("linux");
-            kernelopts.clear();
-            dropinitrd();
-        } else {
-            const menuentrylists entries = extractcfgentries(files.paths, texts);
-            extrakernels = entries.kernels;
-            extrainitrds = entries.initrds;
-            extratitles = entries.titles;
-            extraparams = entries.params;
-        }
-        if (extractkernel(imagepath, targetpath + QStringLiteral("vlnkern"), files))
-            layoutownfiles << QStringLiteral("vlnkern");
-        const bool initrd = !issalt && extractinitrd(imagepath, targetpath + QStringLiteral("vlninit"), files);
-        if (initrd)
-            layoutownfiles << QStringLiteral("vlninit");
-        if (!issalt && !initrd) {
-            if (kernelinitrd::chooseinitrd(files).isEmpty())
-                dropinitrd(); // the image has none: its kernel boots without
-            else if (!extractfailure.isEmpty())
-                reportfailedstep(tr("Copying the initrd from %1 (%2)").arg(imagepath, extractfailure));
-        }
-    }
+    if (installtype == installkind::usb)
+        findnativecfgs(layout.destinations);
+    if (!hasnativecfg)
+        readbootentries(imagepath, listing);
 
     createimagedirs(layout.dirstocreate);
     // extractmany answers the names it wrote, in listing order; it may make
     // directories a listing left out, so the directory list comes after.
     QStringList written;
     if (!skipextraction)
-        written = extractmany(imagepath, targetdrive, files, layout.destinations);
-    layoutfiles = written;
-    writelistfile(QStringLiteral("vlnpathl.txt"), extraction::createdpathlines(createdimagedirs));
-    writelistfile(QStringLiteral("vlnfilel.txt"), written);
+        written = extractmany(imagepath, targetdrive, listing.files, layout.destinations);
+    recordlayout(written);
 }
 
-void Drovalinte::extractrescueiso(const QString &imagepath)
+void Drovalinte::readrescueentries(const QString &imagepath, const sizedfilelist &files)
 {
-    markextractionstep();
-    QString unreadable;
-    const archivelisting listing = listarchive(imagepath, &unreadable);
-    if (!unreadable.isEmpty()) {
-        reportfailedstep(tr("Reading the image %1 (%2)").arg(imagepath, unreadable));
-        return;
-    }
-    const sizedfilelist &files = listing.files;
     kernelpath = extraction::rootedpath(locatekernel(imagepath, files));
     initrdpath = extraction::rootedpath(locateinitrd(imagepath, files));
     menuentrylists entries;
@@ -378,8 +395,28 @@ void Drovalinte::extractrescueiso(const QString &imagepath)
         extratitles << entries.titles.value(i);
         extraparams << entries.params.value(i);
     }
+}
 
-    const sizedfilelist bootfiles = extraction::rescuebootfiles(files);
+bool Drovalinte::mayplacerescuefile(const QString &dir, const QString &name, bool exists)
+{
+    const placement::verdict verdict = placement::judge(targetrules(placement::resolveddir(targetdrive)), dir, name,
+                                                        exists);
+    if (verdict == placement::verdict::ask)
+        return askoverwrite(placement::joined(dir, name));
+    if (verdict != placement::verdict::write)
+        noteskipped(name, placement::joined(dir, name), placement::reason(verdict));
+    return verdict == placement::verdict::write;
+}
+
+void Drovalinte::extractrescueiso(const QString &imagepath)
+{
+    markextractionstep();
+    archivelisting listing;
+    if (!listimage(imagepath, listing))
+        return;
+    readrescueentries(imagepath, listing.files);
+
+    const sizedfilelist bootfiles = extraction::rescuebootfiles(listing.files);
     beginlayout();
     createimagedirs(extraction::rescuedirectories(listing.directories));
     QStringList written = extractmany(imagepath, targetdrive, bootfiles, bootfiles.paths);
@@ -387,17 +424,9 @@ void Drovalinte::extractrescueiso(const QString &imagepath)
     // The marker and the image copy are recorded, relative to the target
     // like every other line, only when this step made them.
     const QString root = placement::resolveddir(targetdrive);
-    const auto mayplace = [&](const QString &dir, const QString &name, bool exists) {
-        const placement::verdict verdict = placement::judge(targetrules(root), dir, name, exists);
-        if (verdict == placement::verdict::ask)
-            return askoverwrite(placement::joined(dir, name));
-        if (verdict != placement::verdict::write)
-            noteskipped(name, placement::joined(dir, name), placement::reason(verdict));
-        return verdict == placement::verdict::write;
-    };
     const QString marker = targetdrive + QStringLiteral("liveusb");
     const bool markerexisted = placement::entryexists(marker);
-    if (!root.isEmpty() && mayplace(root, QStringLiteral("liveusb"), markerexisted)) {
+    if (!root.isEmpty() && mayplacerescuefile(root, QStringLiteral("liveusb"), markerexisted)) {
         QFile empty(marker);
         if (!empty.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             reportfailedstep(tr("Writing the marker %1").arg(marker));
@@ -406,17 +435,15 @@ void Drovalinte::extractrescueiso(const QString &imagepath)
     }
 
     const QString copypath = targetdrive + QStringLiteral("rescue") + QDir::separator() + QStringLiteral("rescue.iso");
-    pdesc1->setText(QStringLiteral("Copying %1 to %2").arg(imagepath, copypath));
+    pdesc1->setText(tr("Copying %1 to %2").arg(imagepath, copypath));
     const QString rescuedir = placement::resolveddir(targetdrive + QStringLiteral("rescue"));
     const bool copyexisted = placement::entryexists(copypath);
     if (!rescuedir.isEmpty() && placement::liesin(rescuedir, root)
-        && mayplace(rescuedir, QStringLiteral("rescue.iso"), copyexisted)) {
+        && mayplacerescuefile(rescuedir, QStringLiteral("rescue.iso"), copyexisted)) {
         if (!copyexisted)
             written << QStringLiteral("rescue/rescue.iso");
         if (!copywithprogress(imagepath, placement::joined(rescuedir, QStringLiteral("rescue.iso"))))
             reportfailedstep(tr("Copying %1 to %2").arg(imagepath, copypath));
     }
-    layoutfiles = written;
-    writelistfile(QStringLiteral("vlnpathl.txt"), extraction::createdpathlines(createdimagedirs));
-    writelistfile(QStringLiteral("vlnfilel.txt"), written);
+    recordlayout(written);
 }

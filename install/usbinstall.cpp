@@ -57,9 +57,10 @@ QString syslinuxname(const QString &path)
         .replace(QStringLiteral("extlinux.conf"), QStringLiteral("syslinux.cfg"));
 }
 
-QString vesamenupattern()
+const QRegularExpression &vesamenupattern()
 {
-    return QStringLiteral("\\S{0,}vesamenu.c32");
+    static const QRegularExpression pattern(QStringLiteral("\\S{0,}vesamenu.c32"));
+    return pattern;
 }
 
 QString menureplacement(const QString &absdir)
@@ -69,9 +70,8 @@ QString menureplacement(const QString &absdir)
 
 QString rewritemenuline(const QString &line, const QString &absdir)
 {
-    static const QRegularExpression pattern(vesamenupattern());
     QString rewritten = line;
-    return rewritten.replace(pattern, menureplacement(absdir));
+    return rewritten.replace(vesamenupattern(), menureplacement(absdir));
 }
 
 QString extlinuxlinkname(const QString &dir)
@@ -146,7 +146,7 @@ bool adaptconfigfile(Drovalinte &window, const QString &path)
 {
     const QString dir = usbinstall::configdir(path);
     const bool modules = window.writemenumodules(window.targetpath + ondrive(dir));
-    return window.rewritefilelines(window.targetpath + path, QRegularExpression(usbinstall::vesamenupattern()),
+    return window.rewritefilelines(window.targetpath + path, usbinstall::vesamenupattern(),
                                    usbinstall::menureplacement(usbinstall::absoluteconfigdir(dir)))
            && modules;
 }

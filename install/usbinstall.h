@@ -7,6 +7,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -43,7 +44,7 @@ QString syslinuxname(const QString &path);
 // menu module turned into the menu module written in absdir.
 QString rewritemenuline(const QString &line, const QString &absdir);
 // The pattern and replacement of that rewrite, for rewritefilelines.
-QString vesamenupattern();
+const QRegularExpression &vesamenupattern();
 QString menureplacement(const QString &absdir);
 // The extlinux name of a configuration directory that holds "syslinux"
 // ("boot/syslinux/" -> "boot/extlinux"), without a final "/"; empty when
