@@ -91,15 +91,21 @@ QString toolresult::failure() const
     case toolend::exited:
         if (exitcode == 0)
             return {};
-        what = translated("%1 ended with status %2").arg(name).arg(exitcode);
+        what = translated(QT_TRANSLATE_NOOP("Drovalinte", "%1 ended with status %2")).arg(name).arg(exitcode);
         break;
-    case toolend::notstarted: what = translated("%1 could not be started").arg(name); break;
-    case toolend::crashed: what = translated("%1 crashed").arg(name); break;
+    case toolend::notstarted:
+        what = translated(QT_TRANSLATE_NOOP("Drovalinte", "%1 could not be started")).arg(name);
+        break;
+    case toolend::crashed:
+        what = translated(QT_TRANSLATE_NOOP("Drovalinte", "%1 crashed")).arg(name);
+        break;
     case toolend::timedout:
-        what = translated("%1 was stopped after %2 s, its time limit")
+        what = translated(QT_TRANSLATE_NOOP("Drovalinte", "%1 was stopped after %2 s, its time limit"))
                    .arg(name, QString::number(double(limit.count()) / 1000.0));
         break;
-    case toolend::stopped: what = translated("%1 was stopped").arg(name); break;
+    case toolend::stopped:
+        what = translated(QT_TRANSLATE_NOOP("Drovalinte", "%1 was stopped")).arg(name);
+        break;
     }
     const QString said = lastline(errors);
     return said.isEmpty() ? what : what + QStringLiteral(": ") + said;

@@ -695,6 +695,26 @@ Install the &quot;%3&quot; package or your distribution&apos;s equivalent.</sour
         <source>7-Zip reported errors</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1 ended with status %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 could not be started</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 crashed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 was stopped after %2 s, its time limit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 was stopped</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Drovalinteui</name>

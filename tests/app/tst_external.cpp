@@ -152,6 +152,30 @@ private slots:
         QCOMPARE(runexternal(QStringLiteral("true"), {}, toolwork::query).failure(), QString());
     }
 
+    // What a failed step says of its tool is translated, and catalogued.
+    void failureTextsAreTranslatable()
+    {
+        testsupport::recordingtranslator translator;
+        QCoreApplication::installTranslator(&translator);
+        translator.asked.clear(); // the application's own look-up on installing
+        QStringList said;
+        for (const toolend end : {toolend::exited, toolend::notstarted, toolend::crashed, toolend::timedout,
+                                  toolend::stopped}) {
+            external::toolresult result;
+            result.program = QStringLiteral("/usr/bin/tool");
+            result.end = end;
+            result.exitcode = 2;
+            said << result.failure();
+        }
+        QCoreApplication::removeTranslator(&translator);
+        for (const QString &text : said)
+            QVERIFY2(text.startsWith(QChar(0x00ab)) && text.contains(QLatin1String("tool")), qPrintable(text));
+        QCOMPARE(translator.asked.size(), 5);
+        const QSet<QString> catalogued = testsupport::cataloguedtexts();
+        for (const QString &asked : translator.asked)
+            QVERIFY2(catalogued.contains(asked), qPrintable(asked));
+    }
+
     void exitCodeOnRequest_data()
     {
         QTest::addColumn<QString>("program");
