@@ -377,12 +377,9 @@ void Drovalinte::readrescueentries(const QString &imagepath, const sizedfilelist
 {
     kernelpath = extraction::rootedpath(locatekernel(imagepath, files));
     initrdpath = extraction::rootedpath(locateinitrd(imagepath, files));
-    menuentrylists entries;
-    {
-        const bootcfg::membertext texts = imagecfgtexts(imagepath, files.paths);
-        kernelopts = getcfgkernelopts(files.paths, texts);
-        entries = extractcfgentries(files.paths, texts);
-    }
+    const bootcfg::membertext texts = imagecfgtexts(imagepath, files.paths);
+    kernelopts = getcfgkernelopts(files.paths, texts);
+    const menuentrylists entries = extractcfgentries(files.paths, texts);
     extrakernels.clear();
     extrainitrds.clear();
     extratitles.clear();
