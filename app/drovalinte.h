@@ -10,6 +10,7 @@
 
 #include <QMap>
 #include <QPair>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -17,13 +18,33 @@
 #include <functional>
 
 #include "ui_drovalinte.h"
-#include "app/external.h"
 #include "app/options.h"
-#include "install/archive.h"
-#include "install/cfgscan.h"
-#include "install/placement.h"
 
+// The window's members take and give the values of the subsystems' rules;
+// each file that calls them includes the rules' own header.
 class QIODevice;
+struct archivelisting;
+struct menuentrylists;
+struct sizedfilelist;
+
+namespace archive {
+struct batchmember;
+struct batchoutcome;
+} // namespace archive
+
+namespace bootcfg {
+struct targetnaming;
+// The text of one member of an image, as install/bootcfg.h names it.
+using membertext = std::function<QString(const QString &member)>;
+} // namespace bootcfg
+
+namespace external {
+struct toolresult;
+} // namespace external
+
+namespace placement {
+struct rules;
+} // namespace placement
 
 namespace download {
 class curltransfer;

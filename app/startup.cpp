@@ -18,6 +18,7 @@
 #include "app/options.h"
 #include "app/prompts.h"
 #include "app/quoting.h"
+#include "install/placement.h"
 
 namespace startup {
 

@@ -12,6 +12,7 @@
 #include <cstdio>
 
 #include "app/drovalinte.h"
+#include "install/archive.h"
 
 int main(int argc, char **argv)
 {

@@ -19,6 +19,7 @@
 #include "app/drovalinte.h"
 #include "app/external.h"
 #include "app/progress.h"
+#include "install/placement.h"
 
 namespace archive {
 

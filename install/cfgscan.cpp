@@ -4,8 +4,11 @@
 #include "install/cfgscan.h"
 
 #include "app/drovalinte.h"
+#include "app/external.h"
 #include "app/fileroutines.h"
+#include "install/archive.h"
 #include "install/drives.h"
+#include "install/placement.h"
 
 #include <QFile>
 #include <QSet>

@@ -9,8 +9,11 @@
 
 #include "app/drovalinte.h"
 #include "app/fileroutines.h"
+#include "install/archive.h"
+#include "install/cfgscan.h"
 #include "install/kernelinitrd.h"
 #include "install/menureaders.h"
+#include "install/placement.h"
 
 namespace extraction {
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "app/drovalinte.h"
+#include "install/archive.h"
 #include "install/cfgscan.h"
 #include "support/testsupport.h"
 

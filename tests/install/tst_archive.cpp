@@ -14,6 +14,7 @@
 
 #include "app/drovalinte.h"
 #include "install/archive.h"
+#include "install/placement.h"
 #include "support/isoimage.h"
 #include "support/promptanswerer.h"
 #include "support/testsupport.h"
