@@ -4,8 +4,9 @@
 // file of the subsystem they belong to (start-up and options in app/, drives,
 // archives, configuration readers, extraction and boot loaders in install/,
 // the install run, transfers and recipes in download/).  Rules that only turn
-// text into text live in plain functions beside them, so tests can call them
-// without a window.
+// text into text are plain functions in a library of their own (the
+// *rules.cpp files and the other files CMakeLists.txt lists), which cannot
+// reach this class, so tests call them without a window.
 #pragma once
 
 #include <QMap>

@@ -120,18 +120,6 @@ bool replacefilecontent(const QString &path, const QByteArray &content)
     return true;
 }
 
-QStringList splitlines(const QString &text)
-{
-    QStringList lines = text.split(QLatin1Char('\n'));
-    if (lines.last().isEmpty())
-        lines.removeLast(); // the line feed ended the last line
-    for (QString &line : lines) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-    }
-    return lines;
-}
-
 QStringList readtextlines(const QString &path)
 {
     QFile file(path);

@@ -1,3 +1,5 @@
+// The install run's first stage: the window's members that prepare the
+// targets and gather the boot files (the rules are in installrunrules.cpp).
 #include "download/installrun.h"
 
 #include <QDir>
@@ -9,49 +11,6 @@
 #include "app/drovalinte.h"
 #include "app/fileroutines.h"
 #include "install/drives.h"
-
-namespace installrun {
-
-versionflags splitversion(QString version)
-{
-    versionflags flags;
-    const auto take = [&version](const char *suffix) {
-        const QString s = QLatin1String(suffix);
-        if (!version.contains(s))
-            return false;
-        version.remove(s);
-        return true;
-    };
-    flags.live = take("_Live");
-    flags.netinstall = take("_NetInstall");
-    flags.hdmedia = take("_HdMedia");
-    flags.x64 = take("_x64");
-    flags.version = version;
-    return flags;
-}
-
-QString versionkeyof(const QString &version)
-{
-    return version.toLower();
-}
-
-bool isremotepath(const QString &path)
-{
-    return path.startsWith(QLatin1String("http://")) || path.startsWith(QLatin1String("ftp://"));
-}
-
-QString bootfileontarget(const QString &targetdrive, const QString &targetpath, const QString &bootpath,
-                         const QString &ownname)
-{
-    if (bootpath.endsWith(QLatin1Char('/') + ownname))
-        return targetpath + ownname;
-    const QString below = QDir::fromNativeSeparators(bootpath).section(QLatin1Char('/'), 1);
-    return below.isEmpty() ? QString() : targetdrive + below;
-}
-
-} // namespace installrun
-
-// ---- the window's members -------------------------------------------------
 
 namespace {
 
