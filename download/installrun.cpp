@@ -86,16 +86,23 @@ bool Drovalinte::preparetargets()
         targetpartition = driveselect->currentText();
         imagepartition = targetpartition;
         rootidentifier = devidentifier(imagepartition);
-        const QString mountpoint = mountpointof(targetpartition);
-        if (mountpoint == drives::notmounted) {
-            reportfailedstep(tr("Finding where %1 is mounted (it is not mounted)").arg(targetpartition));
-            return false;
-        }
-        targetdrive = mountpoint + QStringLiteral("/");
-        // Refused before anything is written to it.
-        if (const QString unusable = unusabletarget(); !unusable.isEmpty()) {
-            reportfailedstep(unusable);
-            return false;
+        if (testingdownload && targetpartition.isEmpty()) {
+            // A download tested without a drive: what it fetches goes to a
+            // place of the run's own, which goes with the run, and the run
+            // ends with that download.
+            targetdrive = tempdir + QStringLiteral("testingdownload/");
+        } else {
+            const QString mountpoint = mountpointof(targetpartition);
+            if (mountpoint == drives::notmounted) {
+                reportfailedstep(tr("Finding where %1 is mounted (it is not mounted)").arg(targetpartition));
+                return false;
+            }
+            targetdrive = mountpoint + QStringLiteral("/");
+            // Refused before anything is written to it.
+            if (const QString unusable = unusabletarget(); !unusable.isEmpty()) {
+                reportfailedstep(unusable);
+                return false;
+            }
         }
     }
     targetdisk = drives::wholedisk(targetpartition);

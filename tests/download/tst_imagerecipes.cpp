@@ -128,6 +128,7 @@ private slots:
     void frugalwaresearch();
     void testingdownload_data();
     void testingdownload();
+    void testingdownloadwithoutdrive();
     void unattendedfailedkernel();
     void customrecipes_data();
     void customrecipes();
@@ -333,6 +334,27 @@ void tst_imagerecipes::testingdownload()
         QCOMPARE(readfile(QStringLiteral("/boot/vlninit")), memdiskimage);
     else
         QVERIFY(!QFileInfo::exists(QStringLiteral("/boot/vlninit")));
+}
+
+// A download can be tested with no drive at all: it lands in the run's own
+// temporary place, and nothing is made anywhere else.
+void tst_imagerecipes::testingdownloadwithoutdrive()
+{
+    freshboot();
+    QTemporaryDir temporary(work + QStringLiteral("/tmp-XXXXXX"));
+    QVERIFY(temporary.isValid());
+    const QStringList before = QDir::current().entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+    int exitcode = -1;
+    const QByteArray out = testsupport::unattendedrun(
+        {"distribution=NTPasswd", "version=2011.05.11", "installtype=USB", "testingdownload=y"}, &exitcode,
+        temporary.path());
+    QCOMPARE(out, QByteArray("exitstatus:downloadcomplete\n"));
+    QCOMPARE(exitcode, 0);
+    QCOMPARE(QDir::current().entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), before);
+    QCOMPARE(QDir(QStringLiteral("/boot")).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+    // The run's own temporary directory, and the download in it, went with
+    // the run.
+    QCOMPARE(QDir(temporary.path()).entryList({QStringLiteral("drovalinte-*")}, QDir::AllEntries), QStringList());
 }
 
 void tst_imagerecipes::unattendedfailedkernel()
