@@ -20,7 +20,7 @@ enum class word {
 };
 
 // An image or memdisk recipe: one download from a fixed place.
-struct fixedrecipe
+struct fixedrow
 {
     const char *distribution;
     recipekind kind;  // image or memdisk
@@ -34,13 +34,13 @@ struct fixedrecipe
     int minbytes = minimumdownload;
 };
 
-const QList<fixedrecipe> &fixedrecipes()
+const QList<fixedrow> &fixedrows()
 {
     using w = word;
     constexpr recipekind image = recipekind::image;
     constexpr recipekind memdisk = recipekind::memdisk;
     namespace hosts = recipehosts;
-    static const QList<fixedrecipe> rows{
+    static const QList<fixedrow> rows{
         // distribution, kind, scheme, host, path, placeholders, archword 64 / 32, minimum
         {"BackTrack", image, "http", hosts::backtrack, "/ajax/download_redirect.php?id=BT%1-%2.iso",
          {w::chosenversion, w::archword}, "64", "32"},
@@ -73,7 +73,7 @@ const QList<fixedrecipe> &fixedrecipes()
 
 // A kernel recipe: a kernel and an initrd from the redirector, then the
 // kernel options.
-struct kernelrecipe
+struct kernelrow
 {
     const char *distribution;
     const char *kernelpath;
@@ -82,9 +82,9 @@ struct kernelrecipe
     const char *kernelopts;
 };
 
-const QList<kernelrecipe> &kernelrecipes()
+const QList<kernelrow> &kernelrows()
 {
-    static const QList<kernelrecipe> rows{
+    static const QList<kernelrow> rows{
         {"NTPasswd", "/sourceforge/vasq/ntpasswd-%1-kernel", "/sourceforge/vasq/ntpasswd-%1-initrd.gz",
          {word::versionkey}, "rw vga=1 init=/linuxrc"},
         {"Parted Magic", "/sourceforge/vasq/partedmagic-2.1-kernel", "/sourceforge/vasq/partedmagic-2.1-initrd", {},
@@ -107,34 +107,13 @@ QStringList fillwords(const QList<word> &fill, const recipewords &words, const Q
 }
 
 template <typename Row>
-const Row &rownamed(const QList<Row> &rows, const char *distribution)
+const Row &rownamed(const QList<Row> &rows, const QString &distribution)
 {
     for (const Row &row : rows) {
-        if (qstrcmp(row.distribution, distribution) == 0)
+        if (distribution == QLatin1String(row.distribution))
             return row;
     }
-    qFatal("no recipe row for %s", distribution);
-}
-
-QList<recipeplan> fixedplan(const char *distribution, const recipewords &words)
-{
-    const fixedrecipe &row = rownamed(fixedrecipes(), distribution);
-    const char *arch = words.want64bit ? row.arch64 : row.arch32;
-    const QString archword = arch ? QString::fromLatin1(arch) : QString();
-    const QString url = address(row.scheme, row.host, QString::fromLatin1(row.path), fillwords(row.fill, words, archword));
-    recipeplan plan = row.kind == recipekind::memdisk ? memdiskplan(url, row.minbytes) : imageplan(url);
-    plan.archword = archword;
-    return {plan};
-}
-
-QList<recipeplan> kernelplanof(const char *distribution, const recipewords &words)
-{
-    const kernelrecipe &row = rownamed(kernelrecipes(), distribution);
-    const QStringList values = fillwords(row.fill, words, QString());
-    recipeplan plan = kernelplan(address("http", recipehosts::redirector, QString::fromLatin1(row.kernelpath), values),
-                                 address("http", recipehosts::redirector, QString::fromLatin1(row.initrdpath), values));
-    plan.kernelopts = QString::fromLatin1(row.kernelopts);
-    return {plan};
+    qFatal("no recipe row for %s", qPrintable(distribution));
 }
 
 // Frugalware's mirror directories in search order; %1 is the version, %2
@@ -166,32 +145,28 @@ const QList<mirrordir> &frugalwaredirs()
 
 } // namespace
 
-QList<recipeplan> backtrack(const recipewords &words)
+QList<recipeplan> fixedrecipe(const QString &distribution, const recipewords &words)
 {
-    return fixedplan("BackTrack", words);
+    const fixedrow &row = rownamed(fixedrows(), distribution);
+    const char *arch = words.want64bit ? row.arch64 : row.arch32;
+    const QString archword = arch ? QString::fromLatin1(arch) : QString();
+    const QString url = address(row.scheme, row.host, QString::fromLatin1(row.path), fillwords(row.fill, words, archword));
+    recipeplan plan = row.kind == recipekind::memdisk ? memdiskplan(url, row.minbytes) : imageplan(url);
+    plan.archword = archword;
+    return {plan};
 }
 
-QList<recipeplan> clonezilla(const recipewords &words)
+QList<recipeplan> kernelrecipe(const QString &distribution, const recipewords &words)
 {
-    return fixedplan("CloneZilla", words);
+    const kernelrow &row = rownamed(kernelrows(), distribution);
+    const QStringList values = fillwords(row.fill, words, QString());
+    recipeplan plan = kernelplan(address("http", recipehosts::redirector, QString::fromLatin1(row.kernelpath), values),
+                                 address("http", recipehosts::redirector, QString::fromLatin1(row.initrdpath), values));
+    plan.kernelopts = QString::fromLatin1(row.kernelopts);
+    return {plan};
 }
 
-QList<recipeplan> freebsd(const recipewords &words)
-{
-    return fixedplan("FreeBSD", words);
-}
-
-QList<recipeplan> freedos(const recipewords &words)
-{
-    return fixedplan("FreeDOS", words);
-}
-
-QList<recipeplan> freenas(const recipewords &words)
-{
-    return fixedplan("FreeNAS", words);
-}
-
-QList<recipeplan> frugalware(const recipewords &words)
+QList<recipeplan> frugalware(const QString &, const recipewords &words)
 {
     const QString arch = words.want64bit ? QStringLiteral("x86_64") : QStringLiteral("i686");
     QStringList dirs;
@@ -213,50 +188,10 @@ QList<recipeplan> frugalware(const recipewords &words)
     return {plan};
 }
 
-QList<recipeplan> geexbox(const recipewords &words)
-{
-    return fixedplan("GeeXboX", words);
-}
-
-QList<recipeplan> gujin(const recipewords &words)
-{
-    return fixedplan("Gujin", words);
-}
-
-QList<recipeplan> linuxconsole(const recipewords &words)
-{
-    return fixedplan("LinuxConsole", words);
-}
-
-QList<recipeplan> netbootcd(const recipewords &words)
-{
-    return fixedplan("NetbootCD", words);
-}
-
-QList<recipeplan> nimblex(const recipewords &words)
-{
-    return fixedplan("NimbleX", words);
-}
-
-QList<recipeplan> ntpasswd(const recipewords &words)
-{
-    return kernelplanof("NTPasswd", words);
-}
-
-QList<recipeplan> ophcrack(const recipewords &words)
-{
-    return fixedplan("Ophcrack", words);
-}
-
-QList<recipeplan> partedmagic(const recipewords &words)
-{
-    return kernelplanof("Parted Magic", words);
-}
-
 // The release, its series and the desktop are read from the version; the
 // latest images lie on Salix's own build server, the releases on the
 // redirector.
-QList<recipeplan> salix(const recipewords &words)
+QList<recipeplan> salix(const QString &, const recipewords &words)
 {
     QString release = words.versionkey;
     QString desktop = QStringLiteral("NONE");
@@ -291,29 +226,9 @@ QList<recipeplan> salix(const recipewords &words)
     return {plan};
 }
 
-QList<recipeplan> slax(const recipewords &words)
-{
-    return fixedplan("Slax", words);
-}
-
-QList<recipeplan> smartbootmanager(const recipewords &words)
-{
-    return fixedplan("Smart Boot Manager", words);
-}
-
-QList<recipeplan> supergrubdisk(const recipewords &words)
-{
-    return fixedplan("Super Grub Disk", words);
-}
-
-QList<recipeplan> superos(const recipewords &words)
-{
-    return fixedplan("Super OS", words);
-}
-
 // The release or the latest snapshot.  A version that is neither names no
 // image: the download of the empty address fails.
-QList<recipeplan> xpud(const recipewords &words)
+QList<recipeplan> xpud(const QString &, const recipewords &words)
 {
     QString path;
     if (words.versionkey == QLatin1String("stable"))
@@ -321,16 +236,6 @@ QList<recipeplan> xpud(const recipewords &words)
     else if (words.versionkey == QLatin1String("unstable"))
         path = QStringLiteral("/xpud-latest-snapshot.php");
     return {imageplan(path.isEmpty() ? QString() : address("http", recipehosts::xpud, path))};
-}
-
-QList<recipeplan> zenwalk(const recipewords &words)
-{
-    return fixedplan("Zenwalk", words);
-}
-
-QList<recipeplan> threecx(const recipewords &words)
-{
-    return fixedplan("3CX", words);
 }
 
 } // namespace recipes

@@ -248,53 +248,53 @@ const mirrortable slitazsearch{
 
 } // namespace
 
-QList<recipeplan> archlinux(const recipewords &words)
+QList<recipeplan> archlinux(const QString &, const recipewords &words)
 {
     const QString arch = words.want64bit ? QStringLiteral("x86_64") : QStringLiteral("i686");
     return {searchplan(archlinuxsearch, {}, {arch, words.versionkey}, arch)};
 }
 
-QList<recipeplan> damnsmalllinux(const recipewords &)
+QList<recipeplan> damnsmalllinux(const QString &, const recipewords &)
 {
     return {searchplan(damnsmallsearch, {domain(hosts::damnsmalldomain)}, {})};
 }
 
-QList<recipeplan> dreamlinux(const recipewords &)
+QList<recipeplan> dreamlinux(const QString &, const recipewords &)
 {
     return {searchplan(dreamlinuxsearch, {}, {})};
 }
 
-QList<recipeplan> drwebantivirus(const recipewords &)
+QList<recipeplan> drwebantivirus(const QString &, const recipewords &)
 {
     recipeplan plan = searchplan(drwebsearch, {}, {});
     plan.acceptlinks = true;
     return {plan};
 }
 
-QList<recipeplan> elive(const recipewords &words)
+QList<recipeplan> elive(const QString &, const recipewords &words)
 {
     return {searchplan(elivesearch, {words.versionkey}, {})};
 }
 
-QList<recipeplan> gnewsense(const recipewords &)
+QList<recipeplan> gnewsense(const QString &, const recipewords &)
 {
     return {searchplan(gnewsensesearch, {}, {})};
 }
 
-QList<recipeplan> kasperskyrescuedisk(const recipewords &words)
+QList<recipeplan> kasperskyrescuedisk(const QString &, const recipewords &words)
 {
     const QString release = words.versionkey == QLatin1String("8") ? QStringLiteral("RescueDisk")
                                                                     : QStringLiteral("RescueDisk10");
     return {searchplan(kasperskysearch, {release}, {})};
 }
 
-QList<recipeplan> linuxmint(const recipewords &words)
+QList<recipeplan> linuxmint(const QString &, const recipewords &words)
 {
     const QString arch = words.want64bit ? QStringLiteral("64") : QStringLiteral("32");
     return {searchplan(linuxmintsearch, {words.versionkey, domain(hosts::linuxmintdomain)}, {arch}, arch)};
 }
 
-QList<recipeplan> mepis(const recipewords &words)
+QList<recipeplan> mepis(const QString &, const recipewords &words)
 {
     // The word is set for both branches; only MEPIS's patterns use it.
     const QString arch = words.want64bit ? QStringLiteral("64") : QStringLiteral("32");
@@ -303,18 +303,18 @@ QList<recipeplan> mepis(const recipewords &words)
     return {searchplan(mepissearch, {QString()}, {arch}, arch)};
 }
 
-QList<recipeplan> puppylinux(const recipewords &)
+QList<recipeplan> puppylinux(const QString &, const recipewords &)
 {
     return {searchplan(puppysearch, {}, {})};
 }
 
-QList<recipeplan> sabayonlinux(const recipewords &words)
+QList<recipeplan> sabayonlinux(const QString &, const recipewords &words)
 {
     const QString arch = words.want64bit ? QStringLiteral("amd64") : QStringLiteral("x86");
     return {searchplan(sabayonsearch, {}, {words.chosenversion, arch}, arch)};
 }
 
-QList<recipeplan> slitaz(const recipewords &words)
+QList<recipeplan> slitaz(const QString &, const recipewords &words)
 {
     return {searchplan(slitazsearch, {words.versionkey}, {})};
 }

@@ -95,7 +95,7 @@ const installerrow opensuserelease{"/distribution/%1/repo/oss/boot/%2/loader/lin
 
 } // namespace
 
-QList<recipeplan> centos(const recipewords &words)
+QList<recipeplan> centos(const QString &, const recipewords &words)
 {
     const QString archword = arch(words, "x86_64", "i386");
     const QStringList values{words.versionkey, archword};
@@ -115,7 +115,7 @@ QList<recipeplan> centos(const recipewords &words)
                         installerplan(centosinstaller, centosredirector, values, {words.chosenversion, archword}));
 }
 
-QList<recipeplan> debian(const recipewords &words)
+QList<recipeplan> debian(const QString &, const recipewords &words)
 {
     const QString archword = arch(words, "amd64", "i386");
     const QStringList values{words.versionkey, archword};
@@ -123,7 +123,7 @@ QList<recipeplan> debian(const recipewords &words)
                         installerplan(words.wanthdmedia ? debianhdmedia : debiannetinstall, debianarchive, values));
 }
 
-QList<recipeplan> fedora(const recipewords &words)
+QList<recipeplan> fedora(const QString &, const recipewords &words)
 {
     const QString archword = arch(words, "x86_64", "i386");
     if (words.wantlive) {
@@ -143,7 +143,7 @@ QList<recipeplan> fedora(const recipewords &words)
     return witharchword(archword, installerplan(fedorarelease, fedoradownload, values, values));
 }
 
-QList<recipeplan> mandriva(const recipewords &words)
+QList<recipeplan> mandriva(const QString &, const recipewords &words)
 {
     const QString archword = arch(words, "x86_64", "i586");
     // The mirror keeps the distribution's FTP server in a directory named
@@ -153,7 +153,7 @@ QList<recipeplan> mandriva(const recipewords &words)
     return witharchword(archword, memdiskplan(address("ftp", mandrivamirror, path, {words.versionkey, archword})));
 }
 
-QList<recipeplan> opensuse(const recipewords &words)
+QList<recipeplan> opensuse(const QString &, const recipewords &words)
 {
     const QString archword = arch(words, "x86_64", "i386");
     if (words.versionkey == QLatin1String("factory"))

@@ -91,10 +91,11 @@ bool operator==(const recipeplan &a, const recipeplan &b);
 // A plan as readable text, one field a line (for messages and tests).
 QString describe(const recipeplan &plan);
 
-// A recipe: the plan for the chosen version.  A recipe whose version asks
-// for two things (an image and an installer) answers two plans, run in
-// order; most answer one.
-using recipe = QList<recipeplan> (*)(const recipewords &words);
+// A recipe: the plans for the chosen version of the distribution the chain
+// matched (recipes that serve several names from one table look up their
+// row by it).  A recipe whose version asks for two things (an image and an
+// installer) answers two plans, run in order; most answer one.
+using recipe = QList<recipeplan> (*)(const QString &distribution, const recipewords &words);
 
 struct chainentry
 {
@@ -156,55 +157,38 @@ recipeplan installerplan(const installerrow &row, const char *host, const QStrin
 QList<QRegularExpression> searchpatterns(const QStringList &patterns);
 
 // ---- download/imagerecipes.cpp -------------------------------------------
-QList<recipeplan> backtrack(const recipewords &words);
-QList<recipeplan> clonezilla(const recipewords &words);
-QList<recipeplan> freebsd(const recipewords &words);
-QList<recipeplan> freedos(const recipewords &words);
-QList<recipeplan> freenas(const recipewords &words);
-QList<recipeplan> frugalware(const recipewords &words);
-QList<recipeplan> geexbox(const recipewords &words);
-QList<recipeplan> gujin(const recipewords &words);
-QList<recipeplan> linuxconsole(const recipewords &words);
-QList<recipeplan> netbootcd(const recipewords &words);
-QList<recipeplan> nimblex(const recipewords &words);
-QList<recipeplan> ntpasswd(const recipewords &words);
-QList<recipeplan> ophcrack(const recipewords &words);
-QList<recipeplan> partedmagic(const recipewords &words);
-QList<recipeplan> salix(const recipewords &words);
-QList<recipeplan> slax(const recipewords &words);
-QList<recipeplan> smartbootmanager(const recipewords &words);
-QList<recipeplan> supergrubdisk(const recipewords &words);
-QList<recipeplan> superos(const recipewords &words);
-QList<recipeplan> xpud(const recipewords &words);
-QList<recipeplan> zenwalk(const recipewords &words);
-QList<recipeplan> threecx(const recipewords &words);
+// A row of the table of fixed images and memdisk images, and of the table of
+// kernels.
+QList<recipeplan> fixedrecipe(const QString &distribution, const recipewords &words);
+QList<recipeplan> kernelrecipe(const QString &distribution, const recipewords &words);
+QList<recipeplan> frugalware(const QString &, const recipewords &words);
+QList<recipeplan> salix(const QString &, const recipewords &words);
+QList<recipeplan> xpud(const QString &, const recipewords &words);
 
 // ---- download/mirrorrecipes.cpp ------------------------------------------
-QList<recipeplan> archlinux(const recipewords &words);
-QList<recipeplan> damnsmalllinux(const recipewords &words);
-QList<recipeplan> dreamlinux(const recipewords &words);
-QList<recipeplan> drwebantivirus(const recipewords &words);
-QList<recipeplan> elive(const recipewords &words);
-QList<recipeplan> gnewsense(const recipewords &words);
-QList<recipeplan> kasperskyrescuedisk(const recipewords &words);
-QList<recipeplan> linuxmint(const recipewords &words);
-QList<recipeplan> mepis(const recipewords &words);
-QList<recipeplan> puppylinux(const recipewords &words);
-QList<recipeplan> sabayonlinux(const recipewords &words);
-QList<recipeplan> slitaz(const recipewords &words);
+QList<recipeplan> archlinux(const QString &, const recipewords &words);
+QList<recipeplan> damnsmalllinux(const QString &, const recipewords &words);
+QList<recipeplan> dreamlinux(const QString &, const recipewords &words);
+QList<recipeplan> drwebantivirus(const QString &, const recipewords &words);
+QList<recipeplan> elive(const QString &, const recipewords &words);
+QList<recipeplan> gnewsense(const QString &, const recipewords &words);
+QList<recipeplan> kasperskyrescuedisk(const QString &, const recipewords &words);
+QList<recipeplan> linuxmint(const QString &, const recipewords &words);
+QList<recipeplan> mepis(const QString &, const recipewords &words);
+QList<recipeplan> puppylinux(const QString &, const recipewords &words);
+QList<recipeplan> sabayonlinux(const QString &, const recipewords &words);
+QList<recipeplan> slitaz(const QString &, const recipewords &words);
 
 // ---- download/netinstallrecipes.cpp --------------------------------------
-QList<recipeplan> centos(const recipewords &words);
-QList<recipeplan> debian(const recipewords &words);
-QList<recipeplan> fedora(const recipewords &words);
-QList<recipeplan> mandriva(const recipewords &words);
-QList<recipeplan> opensuse(const recipewords &words);
+QList<recipeplan> centos(const QString &, const recipewords &words);
+QList<recipeplan> debian(const QString &, const recipewords &words);
+QList<recipeplan> fedora(const QString &, const recipewords &words);
+QList<recipeplan> mandriva(const QString &, const recipewords &words);
+QList<recipeplan> opensuse(const QString &, const recipewords &words);
 
 // ---- download/ubunturecipes.cpp ------------------------------------------
-QList<recipeplan> ubuntu(const recipewords &words);
-QList<recipeplan> kubuntu(const recipewords &words);
-QList<recipeplan> lubuntu(const recipewords &words);
-QList<recipeplan> xubuntu(const recipewords &words);
+// A row of the Ubuntu family's flavour table.
+QList<recipeplan> ubuntufamily(const QString &distribution, const recipewords &words);
 
 // ---- download/customrecipes.cpp ------------------------------------------
 // The plans of a custom build for the chosen name: one for each of its nine

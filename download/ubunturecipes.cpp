@@ -21,16 +21,19 @@ using namespace recipehosts;
 
 struct flavour
 {
+    const char *distribution;
     const char *word;        // in the release images' names
     const char *dailydir;    // on the CD-image server
     const char *releasedir;  // on the CD-image server, %1 the version; none: the Ubuntu release list
 };
 
 // In the order of the chain.
-const flavour ubuntuflavour{"ubuntu", "/daily-live/current/", nullptr};
-const flavour kubuntuflavour{"kubuntu", "/kubuntu/daily-live/current/", "/kubuntu/releases/%1/release"};
-const flavour lubuntuflavour{"lubuntu", "/lubuntu/daily-live/current/", "/lubuntu/releases/%1/release"};
-const flavour xubuntuflavour{"xubuntu", "/xubuntu/daily-live/current/", "/xubuntu/releases/%1/release"};
+const flavour flavours[]{
+    {"Ubuntu", "ubuntu", "/daily-live/current/", nullptr},
+    {"Kubuntu", "kubuntu", "/kubuntu/daily-live/current/", "/kubuntu/releases/%1/release"},
+    {"Lubuntu", "lubuntu", "/lubuntu/daily-live/current/", "/lubuntu/releases/%1/release"},
+    {"Xubuntu", "xubuntu", "/xubuntu/daily-live/current/", "/xubuntu/releases/%1/release"},
+};
 
 // The release code names, newest first.  Each row replaces every occurrence
 // of its version text in what the rows before it left, so "16.10" must come
@@ -185,24 +188,13 @@ QList<recipeplan> familyplans(const flavour &row, const recipewords &words)
 
 } // namespace
 
-QList<recipeplan> ubuntu(const recipewords &words)
+QList<recipeplan> ubuntufamily(const QString &distribution, const recipewords &words)
 {
-    return familyplans(ubuntuflavour, words);
-}
-
-QList<recipeplan> kubuntu(const recipewords &words)
-{
-    return familyplans(kubuntuflavour, words);
-}
-
-QList<recipeplan> lubuntu(const recipewords &words)
-{
-    return familyplans(lubuntuflavour, words);
-}
-
-QList<recipeplan> xubuntu(const recipewords &words)
-{
-    return familyplans(xubuntuflavour, words);
+    for (const flavour &row : flavours) {
+        if (distribution == QLatin1String(row.distribution))
+            return familyplans(row, words);
+    }
+    qFatal("no flavour row for %s", qPrintable(distribution));
 }
 
 } // namespace recipes

@@ -6,6 +6,7 @@
 #include "app/catalogue.h"
 #include "download/installrun.h"
 #include "download/recipes.h"
+#include "support/installruns.h"
 #include "support/testsupport.h"
 
 using namespace installrun;
@@ -22,6 +23,7 @@ private slots:
     void kernelfile_data();
     void kernelfile();
     void chainmatchescatalogue();
+    void everyversionfetches();
     void placeholders_data();
     void placeholders();
     void invalidpatternmatchesnothing();
@@ -124,6 +126,21 @@ void tst_installrunrules::chainmatchescatalogue()
     for (const catalogue::Entry &entry : catalogue::entries())
         catalogued << QString::fromUtf8(entry.name);
     QCOMPARE(names, catalogued);
+}
+
+// Every version the catalogue offers reaches a recipe that fetches
+// something: no name falls through its table, no version through its
+// branches.
+void tst_installrunrules::everyversionfetches()
+{
+    for (const catalogue::Entry &entry : catalogue::entries()) {
+        const QString name = QString::fromUtf8(entry.name);
+        for (const QString &version : entry.versions) {
+            const QList<recipes::recipeplan> plans = recipes::plansfor(name, testsupport::recipewordsof(version));
+            QVERIFY2(plans.size() == 1, qPrintable(name + QLatin1Char(' ') + version));
+            QVERIFY2(plans.first().kind != recipes::recipekind::none, qPrintable(name + QLatin1Char(' ') + version));
+        }
+    }
 }
 
 void tst_installrunrules::placeholders_data()
