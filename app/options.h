@@ -63,6 +63,10 @@ bool asksharddisk(const QString &value);
 // "autoinstall" switches it on.
 bool asksunattended(const OptionPairs &optionpairs);
 
+// Whether the run needs nobody at a window: an unattended install, or a
+// pair handled as "action" that asks for a listing.
+bool needsnoperson(const OptionPairs &optionpairs);
+
 enum class Listing { None, Distros, Versions };
 // "listdistros", else "listversions", anywhere in the value, any case.
 Listing listingof(const QString &value);

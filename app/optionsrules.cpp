@@ -65,6 +65,17 @@ bool asksunattended(const OptionPairs &optionpairs)
     return false;
 }
 
+bool needsnoperson(const OptionPairs &optionpairs)
+{
+    if (asksunattended(optionpairs))
+        return true;
+    for (const auto &pair : optionpairs) {
+        if (keyof(pair.first) == Key::Action && listingof(pair.second) != Listing::None)
+            return true;
+    }
+    return false;
+}
+
 int versionposition(const QStringList &itemdata, const QString &value)
 {
     for (int i = 2; i < itemdata.size(); ++i) {

@@ -14,12 +14,15 @@
 #include <QTimer>
 #include <QTranslator>
 
+#include <cstdio>
+
 #include "app/drovalinte.h"
 #include "app/external.h"
 #include "app/fileroutines.h"
 #include "app/options.h"
 #include "app/prompts.h"
 #include "app/quoting.h"
+#include "app/runend.h"
 #include "install/placement.h"
 
 namespace startup {
@@ -192,21 +195,32 @@ QIcon windowicon()
     return icon;
 }
 
-int start(QApplication &app)
+int start(QApplication &app, bool nodisplay)
 {
     const QStringList arguments = QCoreApplication::arguments();
     const OptionPairs optionpairs = buildoptionpairs(arguments);
-    // Known before the first box can appear: nobody answers an unattended run.
-    prompts::setunattended(options::asksunattended(optionpairs));
+    const bool nobody = options::needsnoperson(optionpairs);
+    // Known before the first box can appear: nobody answers an unattended
+    // run, nor any box of a run that has no display to show it on.
+    prompts::setunattended(options::asksunattended(optionpairs) || nodisplay);
     const Language language = chooselanguage(optionpairs, QLocale::system().name());
     QTranslator extratranslator;
     QTranslator languagetranslator;
     installcatalogues(extratranslator, languagetranslator, QCoreApplication::applicationDirPath(), language);
     applylayoutdirection();
 
+    if (nodisplay && !nobody) {
+        const QString text = uninstaller::tr(
+            "%1 needs a graphical display, and none could be reached; autoinstall=y runs it without one.");
+        std::fprintf(stderr, "%s\n", text.arg(programname).toLocal8Bit().constData());
+        runend::endprocess(nullptr, 1);
+    }
+
     const QString programpath = QCoreApplication::applicationFilePath();
     if (rootcheckwanted(optionpairs) && !namesroot(runwhoami())) {
-        if (relaunchasroot(programpath, arguments.mid(1)))
+        // A graphical su front-end cannot ask for a password without a
+        // display.
+        if (!nodisplay && relaunchasroot(programpath, arguments.mid(1)))
             return 0;
         showmustrunasroot(programpath);
     }
@@ -227,10 +241,38 @@ int start(QApplication &app)
     return app.exec();
 }
 
+namespace {
+
+// While the platforms are tried, each one that cannot reach its display
+// says so, and the offscreen one notes where it keeps its run-time files:
+// the platform that stands is the answer, and start() tells the rest.
+void quietplatformprobe(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (qstrncmp(context.category, "qt.qpa.", 7) == 0 || message.startsWith(QLatin1String("QStandardPaths:")))
+        return;
+    std::fprintf(stderr, "%s\n", qFormatLogMessage(type, context, message).toLocal8Bit().constData());
+}
+
+} // namespace
+
 int run(int argc, char **argv)
 {
+    // No display, or one that cannot be reached, would end the program in
+    // Qt's abort: the offscreen platform is tried last instead.
+    const QString platforms = platformstotry(qEnvironmentVariable("QT_QPA_PLATFORM"),
+                                             qEnvironmentVariable("DISPLAY"),
+                                             qEnvironmentVariable("WAYLAND_DISPLAY"));
+    if (platforms.isEmpty()) {
+        QApplication app(argc, argv);
+        return start(app);
+    }
+    qputenv("QT_QPA_PLATFORM", platforms.toLocal8Bit());
+    const QtMessageHandler previous = qInstallMessageHandler(quietplatformprobe);
     QApplication app(argc, argv);
-    return start(app);
+    qInstallMessageHandler(previous);
+    // The tools and a re-launched program choose for themselves.
+    qunsetenv("QT_QPA_PLATFORM");
+    return start(app, QGuiApplication::platformName() == QLatin1String("offscreen"));
 }
 
 } // namespace startup

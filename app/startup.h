@@ -126,10 +126,20 @@ void removeprevinstall();
 // distribution package may put in /usr/share/pixmaps.
 QIcon windowicon();
 
-// Start-up after the application object exists; answers the exit status.
-int start(QApplication &app);
+// The Qt platforms to try, in order, for the display the environment names
+// (the values of QT_QPA_PLATFORM, DISPLAY and WAYLAND_DISPLAY): X11 when
+// DISPLAY is set, Wayland when WAYLAND_DISPLAY is, and always, last, the
+// offscreen platform, which needs no display.  Empty when the user chose a
+// platform: that choice stands as it is.
+QString platformstotry(const QString &qpaplatform, const QString &display, const QString &waylanddisplay);
 
-// The whole start-up: makes the application object and calls start().
+// Start-up after the application object exists; answers the exit status.
+// nodisplay: no display could be reached and the offscreen platform stands
+// in, so nobody can see a window or answer a box.
+int start(QApplication &app, bool nodisplay = false);
+
+// The whole start-up: makes the application object on a display, or on
+// the offscreen platform when none can be reached, and calls start().
 int run(int argc, char **argv);
 
 } // namespace startup

@@ -128,4 +128,17 @@ bool holdsownentry(const QStringList &lines, const QString &entryline)
     return false;
 }
 
+QString platformstotry(const QString &qpaplatform, const QString &display, const QString &waylanddisplay)
+{
+    if (!qpaplatform.isEmpty())
+        return {};
+    QStringList platforms;
+    if (!display.isEmpty())
+        platforms << QStringLiteral("xcb");
+    if (!waylanddisplay.isEmpty())
+        platforms << QStringLiteral("wayland");
+    platforms << QStringLiteral("offscreen");
+    return platforms.join(QLatin1Char(';'));
+}
+
 } // namespace startup
