@@ -9,6 +9,7 @@
 // reach this class, so tests call them without a window.
 #pragma once
 
+#include <QDeadlineTimer>
 #include <QMap>
 #include <QPair>
 #include <QSet>
@@ -50,6 +51,8 @@ struct rules;
 namespace download {
 class curltransfer;
 struct fetchaddress;
+struct fetchedtext;
+enum class cutoff;
 } // namespace download
 
 namespace recipes {
@@ -438,7 +441,10 @@ public:
     // Clears the page after a download that arrived; a test download ends
     // the run here.
     void endfetch();
-    QString fetchpagetext(const QString &url, int followed = 0);
+    QString fetchpagetext(const QString &url);
+    // The page and, when it did not arrive, why it was cut off: redirects
+    // included, it must have arrived by deadline.
+    download::fetchedtext fetchpage(const QString &url, QDeadlineTimer deadline, int followed = 0);
     void showdownloadfailure(const QString &url);
 
     // download/mirrorsearch.cpp: directory listings and mirror search
@@ -450,6 +456,9 @@ public:
     QStringList listremotedir(QString dir, int minbytes, int maxbytes);
     QStringList listftpdir(const QString &dir, int minbytes, int maxbytes);
     QStringList listpagelinks(const QString &dir);
+    // Says on standard error that dir could not be listed, when the listing
+    // was cut off for its size or its time.
+    void reportunlistable(const QString &dir, download::cutoff why);
 
     // download/recipes.cpp: the distribution recipes (the plans themselves
     // are plain data, in download/recipes.h)

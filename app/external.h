@@ -22,6 +22,12 @@
 
 namespace external {
 
+// A long step whose progress can be seen (a tool whose work shows, the copy
+// of a file, a download) fails when it makes none for this long: a drive
+// that has stopped taking data, or a server that has stopped sending it,
+// would otherwise keep the run waiting for hours.
+constexpr std::chrono::seconds stalltime{120};
+
 // The kinds of work a tool does, each with a time limit of its own.
 enum class toolwork {
     lookup,     // which

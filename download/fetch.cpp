@@ -123,19 +123,25 @@ void Drovalinte::endfetch()
         runend::endprocess(runend::downloadcomplete, 0);
 }
 
-QString Drovalinte::fetchpagetext(const QString &url, int followed)
+QString Drovalinte::fetchpagetext(const QString &url)
+{
+    return fetchpage(url, QDeadlineTimer(download::curltransfer::listingtimeoutms)).text;
+}
+
+download::fetchedtext Drovalinte::fetchpage(const QString &url, QDeadlineTimer deadline, int followed)
 {
     if (followed > download::maxfollowed)
         return {};
     download::curltransfer transfer;
+    transfer.setdeadline(deadline);
     runtransfer(transfer, download::fetchaddressof(url, true), nullptr);
     if (const auto location = download::redirecttarget(transfer.statuscode(), transfer.fields()))
-        return fetchpagetext(*location, followed + 1);
+        return fetchpage(*location, deadline, followed + 1);
     if (!transfer.completed() || transfer.statuscode() >= 400)
-        return {};
+        return {QString(), transfer.cutoffreason()};
     const QByteArray &body = transfer.body();
     const qsizetype zero = body.indexOf('\0');
-    return QString::fromLatin1(zero < 0 ? body : body.left(zero));
+    return {QString::fromLatin1(zero < 0 ? body : body.left(zero))};
 }
 
 void Drovalinte::showdownloadfailure(const QString &url)

@@ -37,6 +37,18 @@ namespace download {
 // failed.
 constexpr int maxfollowed = 10;
 
+// A page fetched to be read: its text (Latin-1, up to its first zero byte),
+// empty when it did not arrive, and then why it was cut off, if it was.
+struct fetchedtext
+{
+    QString text;
+    cutoff why = cutoff::none;
+};
+
+// Why a listing could not be read, for the line that names its directory:
+// its size or its time; empty for any other end.
+QString unlistablereason(cutoff why);
+
 // Pages up to this size are scanned for an HTML refresh.
 constexpr qint64 refreshscanlimit = 4096;
 

@@ -3,6 +3,7 @@
 // finished transfer, and where a download is staged.
 #include "download/fetch.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -164,6 +165,22 @@ fetchverdict judgedownload(curltransfer::kind how, long status, const headerfiel
 QString stagingdir(bool usb, const QString &tempdir, const QString &target)
 {
     return usb ? tempdir : QFileInfo(target).absolutePath() + QLatin1Char('/');
+}
+
+QString unlistablereason(cutoff why)
+{
+    switch (why) {
+    case cutoff::toolarge:
+        return QCoreApplication::translate("Drovalinte", "the listing is larger than %1 MiB")
+            .arg(listingcapbytes / (1024 * 1024));
+    case cutoff::toolong:
+        return QCoreApplication::translate("Drovalinte", "the listing was still arriving after %1 s")
+            .arg(qlonglong(listingtimelimit.count()));
+    case cutoff::none:
+    case cutoff::stalled:
+        break;
+    }
+    return {};
 }
 
 } // namespace download

@@ -5,6 +5,8 @@
 #include <QEventLoop>
 #include <QUrl>
 
+#include <cstdio>
+
 #include "app/drovalinte.h"
 #include "download/fetch.h"
 
@@ -66,11 +68,22 @@ QStringList Drovalinte::listftpdir(const QString &dir, int minbytes, int maxbyte
     transfer.list(url.host(), download::curlftppath(path.toUtf8()));
     if (!transfer.isfinished())
         loop.exec();
-    // A listing that broke off or stalled counts as no listing at all.
+    // A listing that broke off, stalled or was cut off counts as no listing
+    // at all.
+    reportunlistable(dir, transfer.cutoffreason());
     return transfer.completed() ? store.entries : QStringList();
 }
 
 QStringList Drovalinte::listpagelinks(const QString &dir)
 {
-    return download::pagelinks(fetchpagetext(dir));
+    const download::fetchedtext page = fetchpage(dir, QDeadlineTimer(download::curltransfer::listingtimeoutms));
+    reportunlistable(dir, page.why);
+    return download::pagelinks(page.text);
+}
+
+void Drovalinte::reportunlistable(const QString &dir, download::cutoff why)
+{
+    const QString reason = download::unlistablereason(why);
+    if (!reason.isEmpty())
+        std::fprintf(stderr, "%s\n", tr("Could not list %1: %2").arg(dir, reason).toLocal8Bit().constData());
 }

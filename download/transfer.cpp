@@ -1,12 +1,15 @@
 #include "download/transfer.h"
 
+#include "app/external.h"
+
 #include <QIODevice>
 #include <QRegularExpression>
 #include <QSocketNotifier>
 
 namespace download {
 
-int curltransfer::stalltimeoutms = 60000;
+int curltransfer::stalltimeoutms = int(std::chrono::milliseconds(external::stalltime).count());
+int curltransfer::listingtimeoutms = int(std::chrono::milliseconds(listingtimelimit).count());
 
 namespace {
 
@@ -97,11 +100,10 @@ curltransfer::curltransfer(QObject *parent) : QObject(parent)
     initcurlonce();
     curltimer.setSingleShot(true);
     stalltimer.setSingleShot(true);
+    texttimer.setSingleShot(true);
     connect(&curltimer, &QTimer::timeout, this, [this] { drive(CURL_SOCKET_TIMEOUT, 0); });
-    connect(&stalltimer, &QTimer::timeout, this, [this] {
-        stalled = true;
-        finish(CURLE_OPERATION_TIMEDOUT);
-    });
+    connect(&stalltimer, &QTimer::timeout, this, [this] { cutoffnow(cutoff::stalled); });
+    connect(&texttimer, &QTimer::timeout, this, [this] { cutoffnow(cutoff::toolong); });
 }
 
 curltransfer::~curltransfer()
@@ -183,6 +185,11 @@ void curltransfer::start(const QByteArray &url)
 
     started = true;
     stalltimer.start(stalltimeoutms);
+    if (!sink) {
+        if (textdeadline.isForever())
+            textdeadline.setRemainingTime(listingtimeoutms);
+        texttimer.start(int(qMax<qint64>(0, textdeadline.remainingTime())));
+    }
     // Nothing happens before the caller's event loop runs: curl asks for a
     // zero time-out through timercallback and starts from there.
     if (curl_multi_add_handle(multi, easy) != CURLM_OK)
@@ -252,6 +259,14 @@ void curltransfer::drive(curl_socket_t fd, int action)
     }
 }
 
+void curltransfer::cutoffnow(cutoff reason)
+{
+    if (finished)
+        return;
+    why = reason;
+    finish(reason == cutoff::toolarge ? CURLE_WRITE_ERROR : CURLE_OPERATION_TIMEDOUT);
+}
+
 void curltransfer::finish(CURLcode code)
 {
     if (finished)
@@ -260,6 +275,7 @@ void curltransfer::finish(CURLcode code)
     result = code;
     curltimer.stop();
     stalltimer.stop();
+    texttimer.stop();
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
     // curl takes a length it cannot count as no length at all, and then a
     // closed connection as the end of the body: a body that fell short of
@@ -280,6 +296,12 @@ size_t curltransfer::writecallback(char *data, size_t size, size_t count, void *
     transfer->received += qint64(bytes);
     if (transfer->sink)
         return transfer->sink->write(data, qint64(bytes)) == qint64(bytes) ? bytes : 0;
+    // A text to be read is kept within its cap; the transfer ends in the
+    // event loop (curl is inside its own call here).
+    if (transfer->received > listingcapbytes) {
+        transfer->why = cutoff::toolarge;
+        return 0;
+    }
     if (transfer->islisting) {
         transfer->listpending.append(data, qsizetype(bytes));
         transfer->takelistlines(false);

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -17,10 +18,29 @@
 
 #include <curl/curl.h>
 
+#include <chrono>
+
 class QIODevice;
 class QSocketNotifier;
 
 namespace download {
+
+// A text fetched to be read (an FTP listing, a web page kept in memory) is
+// taken as it arrives, up to this size; a longer one is cut off and counts
+// as no text at all.  No listing of a real mirror comes near it.
+constexpr qint64 listingcapbytes = 16 * 1024 * 1024;
+// ... and it must have arrived whole within this time, however steadily it
+// comes.  Files written to disk have no such limit: a large image over a
+// slow link is no fault.
+constexpr std::chrono::seconds listingtimelimit{60};
+
+// Why a transfer was cut off, if it was.
+enum class cutoff {
+    none,
+    stalled,   // nothing arrived for the stall time
+    toolarge,  // a kept text grew beyond listingcapbytes
+    toolong,   // a kept text was still arriving at its deadline
+};
 
 // One entry of an FTP directory listing, as the listing line tells it.
 struct ftplistentry
@@ -75,18 +95,26 @@ public:
     // line that parses is announced through listInfo.
     void list(const QString &host, const QByteArray &path);
 
-    // After done(): whether curl finished the transfer cleanly (a stall, a
-    // broken connection, a short body or a refused login make it false).
-    bool completed() const { return result == CURLE_OK && !stalled; }
-    bool timedout() const { return stalled; }
+    // A kept text (a listing, or a body with no sink) must have arrived by
+    // deadline; without one it gets listingtimeoutms from its start.  Set
+    // before the transfer starts.
+    void setdeadline(QDeadlineTimer deadline) { textdeadline = deadline; }
+
+    // After done(): whether curl finished the transfer cleanly (a cut-off,
+    // a broken connection, a short body or a refused login make it false).
+    bool completed() const { return result == CURLE_OK && why == cutoff::none; }
+    cutoff cutoffreason() const { return why; }
+    bool timedout() const { return why == cutoff::stalled; }
     long statuscode() const { return status; }
     const headerfields &fields() const { return responsefields; }
     const QByteArray &body() const { return bodybytes; }
     bool isfinished() const { return finished; }
 
     // A transfer that receives nothing (connecting included) for this long
-    // ends as failed.  Tests shorten it.
+    // ends as failed, and a kept text that has not arrived whole after
+    // listingtimeoutms.  Tests shorten them.
     static int stalltimeoutms;
+    static int listingtimeoutms;
 
 signals:
     // HTTP progress while both counts fit in an int; larger transfers report
@@ -104,6 +132,7 @@ private:
     void socketevent(curl_socket_t fd, int action);
     void drive(curl_socket_t fd, int action);
     void finish(CURLcode code);
+    void cutoffnow(cutoff reason);
     void takelistlines(bool atend);
     void reportprogress(curl_off_t now, curl_off_t total);
 
@@ -126,10 +155,12 @@ private:
     QHash<curl_socket_t, socketwatch> sockets;
     QTimer curltimer;   // curl's own time-outs
     QTimer stalltimer;  // no data for stalltimeoutms
+    QTimer texttimer;   // a kept text's deadline
+    QDeadlineTimer textdeadline{QDeadlineTimer::Forever};
     QIODevice *sink = nullptr;
     bool ishttp = false;
     bool islisting = false;
-    bool stalled = false;
+    cutoff why = cutoff::none;
     bool finished = false;
     bool started = false;
     CURLcode result = CURLE_OK;

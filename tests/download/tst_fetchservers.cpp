@@ -135,6 +135,9 @@ private slots:
     void htmlListing_data();
     void htmlListing();
     void pageText();
+    void listingBounds_data();
+    void listingBounds();
+    void filesUnbounded();
     void mirrorSearch_data();
     void mirrorSearch();
     void processEnds_data();
@@ -530,6 +533,61 @@ void tst_fetchservers::pageText()
     QVERIFY(window->fetchpagetext(QStringLiteral("http://quirks.test/chain/1000000")).isEmpty());
     QVERIFY(window->fetchpagetext(QStringLiteral("http://quirks.test/body?size=10&status=404")).isEmpty());
     QVERIFY(window->fetchpagetext(QStringLiteral("http://stall.test/stall")).isEmpty());
+}
+
+void tst_fetchservers::listingBounds_data()
+{
+    QTest::addColumn<QString>("dir");
+    QTest::addColumn<int>("expectedsize"); // -1: no page
+    QTest::addColumn<QString>("reason");   // on standard error, after the directory
+    const QString cap = QString::number(download::listingcapbytes);
+    QTest::newRow("page at the cap") << "http://quirks.test/body?size=" + cap << int(download::listingcapbytes) << "";
+    QTest::newRow("one byte over the cap")
+        << "http://quirks.test/body?size=" + QString::number(download::listingcapbytes + 1) << -1
+        << "the listing is larger than 16 MiB";
+    // Every chunk comes well within the stall time, the whole too late.
+    QTest::newRow("still arriving at its time limit") << "http://quirks.test/slow?size=100&seconds=5" << -1
+                                                      << "the listing was still arriving after 60 s";
+    // Each answer alone comes in time, the page at the end of them too late.
+    QTest::newRow("redirects count against the same limit")
+        << "http://quirks.test/redirect?code=302&delay=1.2&to=http://quirks.test/slow?size%3D100%26seconds%3D1.5"
+        << -1 << "the listing was still arriving after 60 s";
+    QTest::newRow("within its time limit") << "http://quirks.test/slow?size=100&seconds=1" << 100 << "";
+}
+
+void tst_fetchservers::listingBounds()
+{
+    QFETCH(QString, dir);
+    QFETCH(int, expectedsize);
+    QFETCH(QString, reason);
+    download::curltransfer::listingtimeoutms = 2500;
+    download::fetchedtext page;
+    const QByteArray errors = testsupport::standarderrorof(
+        [&] { page = window->fetchpage(dir, QDeadlineTimer(download::curltransfer::listingtimeoutms)); });
+    QCOMPARE(errors, QByteArray()); // the page fetch itself names nothing
+    QCOMPARE(page.text.size(), qMax(expectedsize, 0));
+    if (expectedsize < 0)
+        QCOMPARE(int(page.why), int(reason.contains(QLatin1String("MiB")) ? download::cutoff::toolarge
+                                                                       : download::cutoff::toolong));
+    // The listing names the directory and why it was not listed.
+    const QByteArray said = testsupport::standarderrorof([&] { window->listpagelinks(dir); });
+    download::curltransfer::listingtimeoutms = int(std::chrono::milliseconds(download::listingtimelimit).count());
+    QCOMPARE(QString::fromLocal8Bit(said).trimmed(),
+             reason.isEmpty() ? QString() : QStringLiteral("Could not list %1: %2").arg(dir, reason));
+}
+
+// Files written to disk keep the stall rule alone: neither the cap nor the
+// time limit of listings applies to them.
+void tst_fetchservers::filesUnbounded()
+{
+    download::curltransfer::listingtimeoutms = 1000;
+    const bool slow = download(QStringLiteral("http://quirks.test/slow?size=600000&seconds=3"), QStringLiteral("slow"));
+    download::curltransfer::listingtimeoutms = int(std::chrono::milliseconds(download::listingtimelimit).count());
+    QVERIFY(slow);
+    QCOMPARE(QFileInfo(target(QStringLiteral("slow"))).size(), 600000);
+    const qint64 large = download::listingcapbytes + 1048576;
+    QVERIFY(download(QStringLiteral("http://quirks.test/body?size=%1").arg(large), QStringLiteral("large")));
+    QCOMPARE(QFileInfo(target(QStringLiteral("large"))).size(), large);
 }
 
 void tst_fetchservers::mirrorSearch_data()
