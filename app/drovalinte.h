@@ -194,7 +194,10 @@ public:
     void makestepcurrent(QLabel *step);
     void markstepdone(QLabel *step);
     void markstepdonedirectly(QLabel *step);
-    // Both answer whether the whole file was copied.
+    // Both answer whether the whole file was copied.  A copy that makes no
+    // progress for the stall time is given up (runcopythread says so in the
+    // copier, and leaves it running when it does not end); copywithprogress
+    // then ends the install there, as the drive takes nothing more.
     bool copywithprogress(const QString &sourcepath, const QString &destpath);
     bool runcopythread(class copyfileT &copier);
     void lowspacecheck(const QString &dirpath);
@@ -412,6 +415,21 @@ public:
     // ends with a non-zero status instead of "exitstatus:success".
     void reportfailedstep(const QString &step);
     QStringList failedsteps;
+    // Flushes what the install wrote (a USB drive's own file system) and
+    // answers why it failed: empty when every write reached the drive.  A
+    // flush the drive takes nothing of for the stall time is given up, and
+    // the drive counts as failed (drivefault).
+    QString flushtarget();
+    // Why a long step writing to dir was given up: "no progress writing to"
+    // the drive (its device, when dir lies on it) or dir, for the stall time.
+    QString stallreason(const QString &dir) const;
+    // The drive has stopped taking data while step wrote to it: the step
+    // fails, and the install ends at once, with nothing more written to the
+    // drive or waited for (no sync, no persistence file, no undoing).  An
+    // unattended run ends with its status line; in the window the result
+    // page shows until the window is closed.
+    [[noreturn]] void enddrivefault(const QString &step);
+    bool drivefault = false;
 
     // download/installrun.cpp: the install run's first stage
     void gatherbootfiles();
@@ -435,6 +453,10 @@ public:
     // followed counts the redirects and refreshes taken so far in one chain.
     void fetchtofile(const QString &url, const QString &target, int minbytes, int followed = 0);
     void showfetchlines(const QString &url, const QString &target);
+    // Puts a finished download in place of target, replacing a file that is
+    // there: a rename within one file system, else a copy beside target
+    // that is then renamed over it, so target is never half written.
+    bool movedownload(const QString &from, const QString &target);
     // Runs a transfer to its end behind a local event loop; the body goes to
     // sink, or stays in the transfer when sink is null.
     void runtransfer(download::curltransfer &transfer, const download::fetchaddress &address, QIODevice *sink);

@@ -4,10 +4,12 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QMutex>
 #include <QProcess>
 
 #include <array>
 #include <atomic>
+#include <memory>
 
 namespace external {
 
@@ -40,6 +42,16 @@ std::array<std::atomic<qint64>, workkinds> &limits()
 std::atomic<int> runningtools{0};
 std::atomic<bool> stopping{false};
 
+std::atomic<qint64> stallms{std::chrono::milliseconds(stalltime).count()};
+
+// The watched drive's statistics file, set from the GUI thread and read by
+// the workers.
+QMutex drivelock;
+QString drivestatpath;
+
+// How often a watched tool's progress is looked at.
+constexpr int progresspollms = 500;
+
 // How often a waiting worker looks at the clock and at the stop request.
 constexpr int pollms = 50;
 // How long a tool asked to end (SIGTERM) gets before it is killed.
@@ -50,14 +62,31 @@ QString translated(const char *text)
     return QCoreApplication::translate("Drovalinte", text);
 }
 
-// Asks the process to end, then kills it when it does not.
-void endprocess(QProcess &process)
+// Asks the process to end, then kills it when it does not; false when it
+// still has not ended after a second grace period (a process the kernel
+// holds in an uninterruptible wait, on a drive that no longer answers).
+bool endprocess(QProcess &process)
 {
     process.terminate();
-    if (!process.waitForFinished(graceperiodms)) {
-        process.kill();
-        process.waitForFinished(5 * graceperiodms);
+    if (process.waitForFinished(graceperiodms))
+        return true;
+    process.kill();
+    return process.waitForFinished(graceperiodms);
+}
+
+// The bytes a process has read and written so far, as the kernel counts
+// them (its rchar and wchar); -1 when they cannot be read.
+qint64 iocount(qint64 pid)
+{
+    QFile io(QStringLiteral("/proc/%1/io").arg(pid));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    qint64 total = 0;
+    for (const QByteArray &line : io.readAll().split('\n')) {
+        if (line.startsWith("rchar:") || line.startsWith("wchar:"))
+            total += line.mid(6).trimmed().toLongLong();
     }
+    return total;
 }
 
 QString lastline(const QString &text)
@@ -83,6 +112,46 @@ void settimelimit(toolwork work, std::chrono::milliseconds limit)
     limits()[size_t(work)].store(limit.count());
 }
 
+bool showsprogress(toolwork work)
+{
+    if (work == toolwork::sync) {
+        // Its progress is only what the drive takes.
+        const QMutexLocker locked(&drivelock);
+        return !drivestatpath.isEmpty();
+    }
+    return work == toolwork::extraction || work == toolwork::format;
+}
+
+std::chrono::milliseconds stalllimit()
+{
+    return std::chrono::milliseconds(stallms.load());
+}
+
+void setstalllimit(std::chrono::milliseconds limit)
+{
+    stallms.store(limit.count());
+}
+
+void setwatcheddrive(const QString &statpath)
+{
+    const QMutexLocker locked(&drivelock);
+    drivestatpath = statpath;
+}
+
+qint64 watcheddrivesectors()
+{
+    QString path;
+    {
+        const QMutexLocker locked(&drivelock);
+        path = drivestatpath;
+    }
+    QFile stat(path);
+    if (path.isEmpty() || !stat.open(QIODevice::ReadOnly))
+        return 0;
+    // The seventh field: sectors written.
+    return stat.readAll().simplified().split(' ').value(6).toLongLong();
+}
+
 QString toolresult::failure() const
 {
     const QString name = QFileInfo(program).fileName();
@@ -103,6 +172,10 @@ QString toolresult::failure() const
         what = translated(QT_TRANSLATE_NOOP("Drovalinte", "%1 was stopped after %2 s, its time limit"))
                    .arg(name, QString::number(double(limit.count()) / 1000.0));
         break;
+    case toolend::stalled:
+        what = translated(QT_TRANSLATE_NOOP("Drovalinte", "%1 made no progress for %2 s"))
+                   .arg(name, QString::number(double(limit.count()) / 1000.0));
+        break;
     case toolend::stopped:
         what = translated(QT_TRANSLATE_NOOP("Drovalinte", "%1 was stopped")).arg(name);
         break;
@@ -117,8 +190,9 @@ void stopalltools()
     QElapsedTimer clock;
     clock.start();
     // Each worker sees the request within one poll and ends its tool within
-    // the grace period, or kills it.
-    while (runningtools.load() > 0 && clock.elapsed() < 6 * graceperiodms)
+    // the grace period, or kills it; one the kernel holds past the second
+    // grace period is not waited for.
+    while (runningtools.load() > 0 && clock.elapsed() < 2 * graceperiodms + 500)
         QThread::msleep(10);
 }
 
@@ -206,19 +280,24 @@ void callexternappT::run()
     if (external::stoprequested())
         return;
     const QString *input = stdintext();
-    QProcess process;
+    // Held by pointer: a process that cannot be ended is let go, not waited
+    // for (QProcess's destructor would wait for it).
+    auto process = std::make_unique<QProcess>();
     if (!input)
-        process.setStandardInputFile(QProcess::nullDevice());
-    process.start(program, arguments, QIODevice::ReadWrite);
-    if (!process.waitForStarted(-1))
+        process->setStandardInputFile(QProcess::nullDevice());
+    process->start(program, arguments, QIODevice::ReadWrite);
+    if (!process->waitForStarted(-1))
         return;
     if (input) {
-        process.write(latin1CutAtZero(*input));
-        process.closeWriteChannel();
+        process->write(latin1CutAtZero(*input));
+        process->closeWriteChannel();
     }
 
     result.limit = external::timelimit(work);
     const qint64 limit = result.limit.count();
+    const bool watched = external::showsprogress(work);
+    const qint64 stalllimit = external::stalllimit().count();
+    const qint64 pid = process->processId();
     QElapsedTimer clock;
     clock.start();
     QByteArray output;
@@ -227,32 +306,60 @@ void callexternappT::run()
     const auto takeoutput = [&](bool final) {
         if (!onpieces)
             return;
-        const QByteArray bytes = process.readAllStandardOutput();
+        const QByteArray bytes = process->readAllStandardOutput();
         output += bytes;
         const QStringList pieces = external::splitpieces(pending, bytes, final);
         if (!pieces.isEmpty())
             onpieces(pieces);
     };
+    // What shows progress: output, the tool's own reading and writing, and
+    // the sectors the drive has taken.  Any change counts.
+    const auto progressmark = [&] {
+        return std::array<qint64, 3>{qint64(output.size() + process->bytesAvailable()), external::iocount(pid),
+                                     external::watcheddrivesectors()};
+    };
+    std::array<qint64, 3> lastmark = watched ? progressmark() : std::array<qint64, 3>{};
+    qint64 lastprogress = 0;
+    qint64 lastlook = 0;
     toolend end = toolend::exited;
-    while (!process.waitForFinished(external::pollms) && process.state() != QProcess::NotRunning) {
+    while (!process->waitForFinished(external::pollms) && process->state() != QProcess::NotRunning) {
         takeoutput(false);
+        const qint64 now = clock.elapsed();
+        if (watched && now - lastlook >= external::progresspollms) {
+            lastlook = now;
+            const std::array<qint64, 3> mark = progressmark();
+            if (mark != lastmark) {
+                lastmark = mark;
+                lastprogress = now;
+            }
+        }
         if (external::stoprequested()) {
             end = toolend::stopped;
-        } else if (clock.elapsed() >= limit) {
+        } else if (now >= limit) {
             end = toolend::timedout;
+        } else if (watched && now - lastprogress >= stalllimit) {
+            end = toolend::stalled;
+            result.limit = external::stalllimit();
         } else {
             continue;
         }
-        external::endprocess(process);
+        if (!external::endprocess(*process)) {
+            // Neither asked nor killed, it has not ended: the kernel keeps
+            // it waiting on its drive.  Nobody waits for it any longer.
+            result.end = end;
+            result.output = latin1UpToZero(output);
+            (void)process.release();
+            return;
+        }
         break;
     }
-    if (end == toolend::exited && process.exitStatus() == QProcess::CrashExit)
+    if (end == toolend::exited && process->exitStatus() == QProcess::CrashExit)
         end = toolend::crashed;
     result.end = end;
-    result.exitcode = end == toolend::exited ? process.exitCode() : -1;
+    result.exitcode = end == toolend::exited ? process->exitCode() : -1;
     takeoutput(true);
-    result.output = latin1UpToZero(onpieces ? output : process.readAllStandardOutput());
-    result.errors = QString::fromLocal8Bit(process.readAllStandardError());
+    result.output = latin1UpToZero(onpieces ? output : process->readAllStandardOutput());
+    result.errors = QString::fromLocal8Bit(process->readAllStandardError());
 }
 
 external::toolresult runexternal(const QString &program, const QStringList &arguments, external::toolwork work)

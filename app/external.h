@@ -45,12 +45,31 @@ enum class toolwork {
 std::chrono::milliseconds timelimit(toolwork work);
 void settimelimit(toolwork work, std::chrono::milliseconds limit);
 
+// Whether a kind of work shows its progress while it runs: a tool that
+// writes (7-Zip taking members out, mke2fs; sync while a drive is watched)
+// is watched, and it fails when for stalllimit() it has made none: nothing
+// new on its standard output, no byte more read or written by it (as the
+// kernel counts them), and no sector more written to the watched drive.
+bool showsprogress(toolwork work);
+
+// The stall time the program runs with (stalltime); a test may shorten it.
+std::chrono::milliseconds stalllimit();
+void setstalllimit(std::chrono::milliseconds limit);
+
+// The drive the install writes to, as its statistics file in sysfs
+// (/sys/class/block/NAME/stat); empty: none.  The sectors it has written
+// count as progress of every watched tool, and of the copy of a file.
+void setwatcheddrive(const QString &statpath);
+// The sectors the watched drive has written so far; 0 without one.
+qint64 watcheddrivesectors();
+
 // How a run ended.
 enum class toolend {
     exited,     // the program ended by itself; exitcode says how
     notstarted, // not found, not executable, or every tool is being stopped
     crashed,    // ended by a signal of its own
     timedout,   // stopped at its time limit
+    stalled,    // stopped after it made no progress for the stall time
     stopped,    // stopped because the program is ending
 };
 

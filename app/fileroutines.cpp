@@ -71,9 +71,28 @@ QByteArray encodetext(const QString &text, bool latin1)
 
 } // namespace
 
-QString privatetempdir()
+namespace {
+
+bool privatedirmade = false;
+
+QTemporaryDir &privatedir()
 {
     static QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/drovalinte-XXXXXX"));
+    privatedirmade = true;
+    return dir;
+}
+
+} // namespace
+
+void removeprivatetempdir()
+{
+    if (privatedirmade)
+        privatedir().remove();
+}
+
+QString privatetempdir()
+{
+    QTemporaryDir &dir = privatedir();
     if (!dir.isValid()) {
         qWarning("cannot create a private temporary directory: %s", qPrintable(dir.errorString()));
         return systemtempdir();

@@ -14,6 +14,10 @@
 // make one, answers the system temporary path itself.
 QString privatetempdir();
 
+// Removes that directory now, with everything in it (when it was made): the
+// end of a run does so before the process ends.
+void removeprivatetempdir();
+
 // A file name in dir (ending in "/") with the given extension that does not
 // exist at the moment of the call: "<dir>vl<n>.<ext>" first, then
 // "<dir><n>.<ext>" with further numbers n (0 to 999998) while the name is

@@ -6,9 +6,12 @@
 #include "app/external.h"
 #include "app/prompts.h"
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QTimer>
 
 #include <cerrno>
 #include <climits>
@@ -77,7 +80,7 @@ void copyfileT::run()
     bool written = source.isOpen() && destination.isOpen();
     // A source that could not be opened counts as being at its end; one that
     // cannot be written is still read through, as the page shows the copy.
-    while (source.isOpen() && !source.atEnd() && !external::stoprequested()) {
+    while (source.isOpen() && !source.atEnd() && !external::stoprequested() && !stalled) {
         const qint64 got = source.read(buffer.data(), buffer.size());
         if (got <= 0) {
             written = false;
@@ -96,7 +99,7 @@ void copyfileT::run()
         written = false;
     source.close();
     destination.close();
-    succeeded = written && copied == total && destination.error() == QFileDevice::NoError;
+    succeeded = written && !stalled && copied == total && destination.error() == QFileDevice::NoError;
     emit finished();
 }
 
@@ -128,12 +131,47 @@ bool copyfileT::flushall(QFile &destination)
     return ::fdatasync(destination.handle()) == 0;
 }
 
+bool progress::runwatched(QThread &worker, const std::function<qint64()> &progress, std::atomic<bool> &stalled)
+{
+    QEventLoop loop;
+    QObject::connect(&worker, &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    QTimer watch;
+    QElapsedTimer sinceprogress;
+    sinceprogress.start();
+    std::pair<qint64, qint64> lastmark{progress(), external::watcheddrivesectors()};
+    QObject::connect(&watch, &QTimer::timeout, &loop, [&] {
+        const std::pair<qint64, qint64> mark{progress(), external::watcheddrivesectors()};
+        if (mark != lastmark) {
+            lastmark = mark;
+            sinceprogress.restart();
+        } else if (!stalled && sinceprogress.elapsed() >= external::stalllimit().count()) {
+            stalled = true;
+            QTimer::singleShot(stallgracems, &loop, &QEventLoop::quit);
+        }
+    });
+    watch.start(500);
+    worker.start(QThread::InheritPriority);
+    loop.exec();
+    watch.stop();
+    return stalled ? worker.wait(stallgracems) : worker.wait();
+}
+
 bool Drovalinte::copywithprogress(const QString &sourcepath, const QString &destpath)
 {
-    copyfileT copier;
-    copier.sourcepath = sourcepath;
-    copier.destpath = destpath;
-    return runcopythread(copier);
+    // On the heap: a copy the kernel holds on a drive that no longer takes
+    // data cannot be waited for, and goes on without its owner.
+    auto *copier = new copyfileT;
+    copier->sourcepath = sourcepath;
+    copier->destpath = destpath;
+    const bool copied = runcopythread(*copier);
+    const bool stalled = copier->stalled;
+    if (copier->isRunning())
+        connect(copier, &QThread::finished, copier, &QObject::deleteLater);
+    else
+        delete copier;
+    if (stalled)
+        enddrivefault(tr("Copying %1 to %2 (%3)").arg(sourcepath, destpath, stallreason(QFileInfo(destpath).path())));
+    return copied;
 }
 
 bool Drovalinte::runcopythread(copyfileT &copier)
@@ -144,12 +182,17 @@ bool Drovalinte::runcopythread(copyfileT &copier)
     pdesc2->setText(tr("<b>Destination:</b> %1").arg(copier.destpath));
     pdesc1->setText(tr("<b>Copied:</b> 0 bytes"));
 
-    QEventLoop loop;
-    connect(&copier, &copyfileT::datacopied64, this, &Drovalinte::cpprogressupdate64, Qt::QueuedConnection);
-    connect(&copier, &copyfileT::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
-    copier.start(QThread::InheritPriority);
-    loop.exec();
-    copier.wait(); // finished() comes from inside run(), before the thread ends
+    // The connections end with this call, also for a copy left running.
+    QObject receiver;
+    qint64 copied = 0;
+    connect(&copier, &copyfileT::datacopied64, &receiver,
+            [this, &copied](qint64 done, qint64 total) {
+                copied = done;
+                cpprogressupdate64(done, total);
+            },
+            Qt::QueuedConnection);
+    if (!progress::runwatched(copier, [&copied] { return copied; }, copier.stalled))
+        return false;
 
     for (QLabel *line : {pdesc4, pdesc3, pdesc2, pdesc1})
         line->setText(QString());

@@ -8,6 +8,9 @@
 #include <QString>
 #include <QThread>
 
+#include <atomic>
+#include <functional>
+
 namespace progress {
 
 // "%1 B" below 10000, "%1 KB" (whole KiB) below 10240000, else "%1 MB".
@@ -44,6 +47,19 @@ int wallclocksecond();
 // Size of one chunk of the copy thread.
 constexpr qint64 copychunkbytes = 262144;
 
+// How long a worker given up for want of progress is waited for before it
+// is left to itself.
+constexpr int stallgracems = 2000;
+
+// Waits in a local event loop (the window repainting) for worker, started
+// here, to end.  Progress is a change of what progress() answers (on this
+// thread) or of the sectors the watched drive has written; with none for
+// the stall time, stalled is set, so that the worker ends at its next step
+// if it gets there, and it is waited for stallgracems more.  Answers false
+// when it has not ended: the kernel holds it on a drive that takes no
+// data, and it is left to itself (its object must outlive it).
+bool runwatched(QThread &worker, const std::function<qint64()> &progress, std::atomic<bool> &stalled);
+
 // How far the copy may run ahead of the drive: the bytes it reports are
 // never more than this beyond those that reached the drive.
 constexpr qint64 copyaheadbytes = 8 * 1024 * 1024;
@@ -68,6 +84,9 @@ public:
     QString sourcepath;
     QString destpath;
     bool succeeded = false; // every byte of the source reached the drive
+    // Set from the GUI thread when the copy made no progress for the stall
+    // time; the copy ends at its next chunk (if it ever gets there).
+    std::atomic<bool> stalled{false};
 
 signals:
     void datacopied64(qint64 dlbytes, qint64 maxbytes);

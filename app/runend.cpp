@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 
 #include "app/external.h"
+#include "app/fileroutines.h"
 
 namespace runend {
 
@@ -16,7 +18,11 @@ void endprocess(const char *statusline, int exitstatus)
     }
     std::fflush(stdout);
     std::fflush(stderr);
-    std::exit(exitstatus);
+    removeprivatetempdir();
+    // No destructors of static objects and no exit handlers: a worker the
+    // kernel still holds on a drive that does not answer would be torn down
+    // under them.  What must survive the process has been written.
+    ::_exit(exitstatus);
 }
 
 } // namespace runend

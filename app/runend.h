@@ -12,10 +12,10 @@ inline constexpr const char *failed = "exitstatus:failed";
 inline constexpr const char *downloadfailed = "exitstatus:downloadfailed";
 inline constexpr const char *downloadcomplete = "exitstatus:downloadcomplete";
 
-// Stops any tool still running (it never outlives the program), writes the
-// status line (when not null) and a line feed to standard output, and ends
-// the process with the exit status.  The run's temporary directory goes with
-// the process.
+// Stops any tool still running (waiting a few seconds at most: a tool the
+// kernel holds on a drive that no longer answers is left behind), writes the
+// status line (when not null) and a line feed to standard output, removes
+// the run's temporary directory and ends the process with the exit status.
 [[noreturn]] void endprocess(const char *statusline, int exitstatus);
 
 } // namespace runend

@@ -16,28 +16,6 @@
 
 namespace {
 
-// Puts the finished download in place of target, replacing a file that is
-// there: a rename within one file system, else a copy beside target that is
-// then renamed over it, so target is never half written.
-bool movetotarget(const QString &from, const QString &target)
-{
-    const QByteArray source = QFile::encodeName(from);
-    const QByteArray destination = QFile::encodeName(target);
-    if (std::rename(source.constData(), destination.constData()) == 0)
-        return true;
-    if (errno != EXDEV)
-        return false;
-    const QString beside = uniquetempname(QFileInfo(target).absolutePath() + QLatin1Char('/'),
-                                          QStringLiteral("tmp"));
-    const QByteArray besidename = QFile::encodeName(beside);
-    if (!QFile::copy(from, beside) || std::rename(besidename.constData(), destination.constData()) != 0) {
-        QFile::remove(beside);
-        return false;
-    }
-    QFile::remove(from);
-    return true;
-}
-
 // The file's bytes when it is small enough to be a refresh page.
 QByteArray smallcontent(QFile &file)
 {
@@ -76,7 +54,7 @@ void Drovalinte::fetchtofile(const QString &url, const QString &target, int minb
     const fetchverdict verdict = download::judgedownload(address.how, transfer.statuscode(), transfer.fields(),
                                                          transfer.completed(), file.size(), smallcontent(file),
                                                          minbytes);
-    if (verdict.what == fetchverdict::outcome::keep && movetotarget(file.fileName(), target)) {
+    if (verdict.what == fetchverdict::outcome::keep && movedownload(file.fileName(), target)) {
         endfetch();
         return;
     }
@@ -85,6 +63,27 @@ void Drovalinte::fetchtofile(const QString &url, const QString &target, int minb
         fetchtofile(verdict.next, target, minbytes, followed + 1);
     else
         showdownloadfailure(url);
+}
+
+bool Drovalinte::movedownload(const QString &from, const QString &target)
+{
+    const QByteArray source = QFile::encodeName(from);
+    const QByteArray destination = QFile::encodeName(target);
+    if (std::rename(source.constData(), destination.constData()) == 0)
+        return true;
+    if (errno != EXDEV)
+        return false;
+    // Onto the drive with the copy thread: a drive that stops taking data
+    // ends the install there instead of holding it.
+    const QString beside = uniquetempname(QFileInfo(target).absolutePath() + QLatin1Char('/'),
+                                          QStringLiteral("tmp"));
+    const QByteArray besidename = QFile::encodeName(beside);
+    if (!copywithprogress(from, beside) || std::rename(besidename.constData(), destination.constData()) != 0) {
+        QFile::remove(beside);
+        return false;
+    }
+    QFile::remove(from);
+    return true;
 }
 
 void Drovalinte::showfetchlines(const QString &url, const QString &target)

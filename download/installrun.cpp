@@ -9,6 +9,7 @@
 
 #include "app/customcatalogue.h"
 #include "app/drovalinte.h"
+#include "app/external.h"
 #include "app/fileroutines.h"
 #include "install/drives.h"
 
@@ -106,6 +107,8 @@ bool Drovalinte::preparetargets()
         }
     }
     targetdisk = drives::wholedisk(targetpartition);
+    // What the drive takes shows that the long steps writing to it go on.
+    external::setwatcheddrive(drives::statfileof(targetpartition));
 
     kernelkeyword = QStringLiteral("kernel");
     kernelpath = QStringLiteral("/%1vlnkern").arg(bootsubdirprefix);

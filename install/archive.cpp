@@ -212,6 +212,8 @@ bool Drovalinte::extractplaced(const QString &member, const QString &wanted, con
     const outputdirectory outdir(staging->path(), tempdir);
     const external::toolresult run = runexternal(archivertool, archive::extractarguments(outdir.path, imagepath, member),
                                                  external::toolwork::extraction);
+    if (run.end == external::toolend::stalled)
+        enddrivefault(tr("Extracting %1 from the image to %2 (%3)").arg(member, destdir, stallreason(destdir)));
     const QString produced = placement::joined(staging->path(), archive::memberfilename(member));
     const bool produceddone = run.succeeded() && archive::extractionsucceeded(run.output) && placement::entryexists(produced);
     const bool result = produceddone && placeproduced(member, produced, wanted, outdir.path);
@@ -374,8 +376,11 @@ external::toolresult Drovalinte::runbatch(const QString &imagepath, const QStrin
                                           const QStringList &members,
                                           const std::function<void(const QStringList &)> &onpieces)
 {
-    return runexternalstreamed(archivertool, archive::batcharguments(outputdir, imagepath, members),
-                               external::toolwork::extraction, onpieces);
+    const external::toolresult run = runexternalstreamed(
+        archivertool, archive::batcharguments(outputdir, imagepath, members), external::toolwork::extraction, onpieces);
+    if (run.end == external::toolend::stalled)
+        enddrivefault(tr("Extracting the image's files to %1 (%2)").arg(targetdrive, stallreason(outputdir)));
+    return run;
 }
 
 QList<archive::batchoutcome> Drovalinte::extractbatch(const QString &imagepath,

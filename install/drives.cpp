@@ -199,3 +199,14 @@ void Drovalinte::on_typeselect_currentIndexChanged(int)
 {
     reloaddrivecombo();
 }
+
+namespace drives {
+
+QString statfileof(const QString &device)
+{
+    const QString name = QFileInfo(QFileInfo(device).canonicalFilePath()).fileName();
+    const QString stat = QStringLiteral("/sys/class/block/%1/stat").arg(name);
+    return !name.isEmpty() && QFileInfo::exists(stat) ? stat : QString();
+}
+
+} // namespace drives

@@ -75,6 +75,11 @@ QString wholediskbyname(const QString &partition);
 QString wholedisk(const QString &partition,
                   const QString &sysblockdir = QStringLiteral("/sys/class/block"));
 
+// The kernel's statistics file of a block device (/dev/mapper/stick, a link
+// to /dev/dm-0, gives /sys/class/block/dm-0/stat); empty when the kernel
+// keeps none for it.  Reads the file system (drives.cpp).
+QString statfileof(const QString &device);
+
 // The partition number text of a partition on its disk: the partition path
 // with the disk path and then every "p" removed (/dev/sdb10 on /dev/sdb ->
 // "10", /dev/mmcblk0p1 on /dev/mmcblk0 -> "1").

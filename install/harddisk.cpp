@@ -5,6 +5,7 @@
 #include "install/harddisk.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +14,7 @@
 
 #include <cstdio>
 
+#include <memory>
 #include <optional>
 
 #include <sys/stat.h>
@@ -231,6 +233,41 @@ void Drovalinte::reportfailedstep(const QString &step)
     failedsteps << step;
 }
 
+QString Drovalinte::flushtarget()
+{
+    // A USB drive's own file system is flushed, and its answer says whether
+    // every write reached the drive (a write the drive refused after the
+    // page cache took it shows nowhere else).
+    const bool ondrive = installtype == installkind::usb && !targetpath.isEmpty();
+    const QStringList arguments = ondrive ? QStringList{QStringLiteral("-f"), targetpath} : QStringList();
+    const external::toolresult synced = runexternal(QStringLiteral("sync"), arguments, external::toolwork::sync);
+    if (synced.end == external::toolend::stalled) {
+        drivefault = true;
+        return stallreason(targetpath);
+    }
+    return synced.failure();
+}
+
+QString Drovalinte::stallreason(const QString &dir) const
+{
+    const bool ondrive = !targetdrive.isEmpty() && placement::liesin(QDir::cleanPath(dir), QDir::cleanPath(targetdrive));
+    const QString place = ondrive && !targetpartition.isEmpty() ? targetpartition : dir;
+    return tr("no progress writing to %1 for %2 s")
+        .arg(place, QString::number(double(external::stalllimit().count()) / 1000.0));
+}
+
+void Drovalinte::enddrivefault(const QString &step)
+{
+    reportfailedstep(step);
+    drivefault = true;
+    finishinstall();
+    // The window shows the result page; the install must not go on from
+    // where it was.  Closing the window ends the program.
+    QEventLoop untilclosed;
+    untilclosed.exec();
+    runend::endprocess(nullptr, 1);
+}
+
 void persistencefileT::run()
 {
     const external::runningwork counted;
@@ -242,7 +279,7 @@ void persistencefileT::run()
     // One buffer of zeros, reused for every block.
     const QByteArray block(1048576, '\0');
     for (written = 0; written < megabytes; ++written) {
-        if (external::stoprequested()) {
+        if (external::stoprequested() || stalled) {
             failure = QCoreApplication::translate("Drovalinte", "stopped");
             break;
         }
@@ -272,25 +309,38 @@ void Drovalinte::makepersistencefile()
     deletefilepath(path);
 
     // The blocks are written on a worker thread, so the window keeps
-    // repainting while a large file fills.
-    persistencefileT writer;
-    writer.path = path;
-    writer.megabytes = persistencemb;
-    QEventLoop loop;
-    connect(&writer, &persistencefileT::blockswritten, tprogress, &QProgressBar::setValue, Qt::QueuedConnection);
-    connect(&writer, &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
-    writer.start(QThread::InheritPriority);
-    loop.exec();
-    writer.wait();
+    // repainting while a large file fills; on the heap, as one that the
+    // drive stops cannot be waited for.
+    auto *writer = new persistencefileT;
+    writer->path = path;
+    writer->megabytes = persistencemb;
+    int blocks = 0;
+    bool ended = false;
+    {
+        QObject receiver; // the connection ends here, also for a writer left running
+        connect(writer, &persistencefileT::blockswritten, &receiver,
+                [this, &blocks](int count) { tprogress->setValue(blocks = count); }, Qt::QueuedConnection);
+        ended = progress::runwatched(*writer, [&blocks] { return qint64(blocks); }, writer->stalled);
+    }
+    if (writer->stalled) {
+        if (ended)
+            delete writer;
+        else
+            connect(writer, &QThread::finished, writer, &QObject::deleteLater);
+        enddrivefault(tr("Writing the persistence file %1 (%2)").arg(path, stallreason(targetpath)));
+    }
+    const std::unique_ptr<persistencefileT> owned(writer);
     tprogress->setValue(tprogress->maximum());
-    if (!writer.failure.isEmpty()) {
+    if (!writer->failure.isEmpty()) {
         reportfailedstep(tr("Writing the persistence file %1 (%2 of %3 MiB written: %4)")
-                             .arg(path).arg(writer.written).arg(persistencemb).arg(writer.failure));
+                             .arg(path).arg(writer->written).arg(persistencemb).arg(writer->failure));
         if (!QFile::exists(path))
             return;
     }
     const external::toolresult format =
         runexternal(mke2fstool, {QStringLiteral("-F"), path}, external::toolwork::format);
+    if (format.end == external::toolend::stalled)
+        enddrivefault(tr("Formatting the persistence file %1 (%2)").arg(path, stallreason(targetpath)));
     if (!format.succeeded())
         reportfailedstep(tr("Formatting the persistence file %1 (%2)").arg(path, format.failure()));
 }
@@ -298,20 +348,21 @@ void Drovalinte::makepersistencefile()
 void Drovalinte::finishinstall()
 {
     // A hard disk whose install failed keeps none of the image's files: no
-    // record would ever let them be removed.
-    if (installtype == installkind::harddisk && !failedsteps.isEmpty())
+    // record would ever let them be removed.  A drive that takes no more
+    // data gets nothing more, and is not waited for.
+    if (installtype == installkind::harddisk && !failedsteps.isEmpty() && !drivefault)
         undolayout();
     tprogress->setValue(tprogress->maximum() * 2 / 3);
     pdesc1->setText(tr("Syncing filesystems"));
-    const external::toolresult synced = runexternal(QStringLiteral("sync"), {}, external::toolwork::sync);
-    if (!synced.succeeded())
-        reportfailedstep(tr("Syncing filesystems (%1)").arg(synced.failure()));
+    if (!drivefault) {
+        if (const QString unflushed = flushtarget(); !unflushed.isEmpty())
+            reportfailedstep(tr("Syncing filesystems (%1)").arg(unflushed));
+    }
     // A failed install gets no persistence file: the drive would not boot it.
     if (persistencemb > 0 && failedsteps.isEmpty()) {
         makepersistencefile();
-        const external::toolresult written = runexternal(QStringLiteral("sync"), {}, external::toolwork::sync);
-        if (!written.succeeded())
-            reportfailedstep(tr("Syncing filesystems (%1)").arg(written.failure()));
+        if (const QString unflushed = flushtarget(); !unflushed.isEmpty())
+            reportfailedstep(tr("Syncing filesystems (%1)").arg(unflushed));
     }
     installrunning = false;
     pdesc1->clear();

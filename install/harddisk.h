@@ -12,6 +12,8 @@
 #include <QStringList>
 #include <QThread>
 
+#include <atomic>
+
 #include <functional>
 
 namespace harddisk {
@@ -208,6 +210,8 @@ public:
     int megabytes = 0;
     int written = 0;
     QString failure;
+    // Set when the drive stopped taking the blocks (see progress::runwatched).
+    std::atomic<bool> stalled{false};
 
 signals:
     void blockswritten(int count);

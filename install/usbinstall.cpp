@@ -90,6 +90,24 @@ bool Drovalinte::installtousb()
     if (!mounted)
         return false;  // nothing more goes where the drive is not
 
+    // The menu first: the boot loader, the flag and the boot code only make
+    // a drive start what is on it, so every file must be there, and must
+    // have reached the drive, before any of them is written.
+    if (hasnativecfg) {
+        if (!adaptnativeconfig())
+            fail(tr("Adapting the image's boot menu on %1").arg(targetpath));
+    } else if (!writegeneratedmenu()) {
+        fail(tr("Writing the boot menu to %1").arg(targetpath));
+    }
+    if (!usbinstallfailure.isEmpty())
+        return false;
+    if (const QString unflushed = flushtarget(); !unflushed.isEmpty()) {
+        if (drivefault)
+            enddrivefault(tr("Writing the files to %1 (%2)").arg(targetpartition, unflushed));
+        fail(tr("Writing the files to %1 (%2)").arg(targetpartition, unflushed));
+        return false;
+    }
+
     const QString installer = runbootloaderinstaller();
     const bool installed = installer.isEmpty() && hasbootloaderinstalled();
     if (!installer.isEmpty())
@@ -108,13 +126,6 @@ bool Drovalinte::installtousb()
             if (!writebootcode())
                 fail(tr("Writing the boot code to %1").arg(targetdisk));
         }
-    }
-
-    if (hasnativecfg) {
-        if (!adaptnativeconfig())
-            fail(tr("Adapting the image's boot menu on %1").arg(targetpath));
-    } else if (!writegeneratedmenu()) {
-        fail(tr("Writing the boot menu to %1").arg(targetpath));
     }
     return usbinstallfailure.isEmpty();
 }

@@ -715,6 +715,42 @@ Install the &quot;%3&quot; package or your distribution&apos;s equivalent.</sour
         <source>%1 was stopped</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1 made no progress for %2 s</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Extracting %1 from the image to %2 (%3)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Extracting the image&apos;s files to %1 (%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no progress writing to %1 for %2 s</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Writing the persistence file %1 (%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Writing the files to %1 (%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the listing is larger than %1 MiB</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the listing was still arriving after %1 s</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Could not list %1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Drovalinteui</name>
@@ -898,6 +934,10 @@ Install the &quot;%3&quot; package or your distribution&apos;s equivalent.</sour
     </message>
     <message>
         <source>%1 has been uninstalled.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 needs a graphical display, and none could be reached; autoinstall=y runs it without one.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

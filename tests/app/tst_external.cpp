@@ -160,7 +160,7 @@ private slots:
         translator.asked.clear(); // the application's own look-up on installing
         QStringList said;
         for (const toolend end : {toolend::exited, toolend::notstarted, toolend::crashed, toolend::timedout,
-                                  toolend::stopped}) {
+                                  toolend::stalled, toolend::stopped}) {
             external::toolresult result;
             result.program = QStringLiteral("/usr/bin/tool");
             result.end = end;
@@ -170,7 +170,7 @@ private slots:
         QCoreApplication::removeTranslator(&translator);
         for (const QString &text : said)
             QVERIFY2(text.startsWith(QChar(0x00ab)) && text.contains(QLatin1String("tool")), qPrintable(text));
-        QCOMPARE(translator.asked.size(), 5);
+        QCOMPARE(translator.asked.size(), 6);
         const QSet<QString> catalogued = testsupport::cataloguedtexts();
         for (const QString &asked : translator.asked)
             QVERIFY2(catalogued.contains(asked), qPrintable(asked));
@@ -255,6 +255,63 @@ private slots:
         const QByteArray pid = testsupport::readfile(pidfile).trimmed();
         QVERIFY(!pid.isEmpty());
         QVERIFY2(!QFileInfo::exists(QStringLiteral("/proc/") + QString::fromLatin1(pid)), "the tool still runs");
+    }
+
+    // A watched tool (one that writes to the drive) that stops showing any
+    // progress is ended at the stall time and named; one whose output, own
+    // writing or reading goes on runs to its end, however long.
+    void toolWithoutProgressIsStopped_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("end");
+        QTest::addColumn<bool>("streamed");
+        QTest::newRow("progress, then none") << QByteArray("echo ' 10% 3 - a'\necho ' 20% 4 - b'\nexec sleep 120\n")
+                                             << int(toolend::stalled) << true;
+        QTest::newRow("no progress at all, not streamed") << QByteArray("exec sleep 120\n") << int(toolend::stalled)
+                                                           << false;
+        QTest::newRow("progress all along")
+            << QByteArray("for i in 1 2 3 4 5 6 7 8 9 10 11 12; do echo \" $i%\"; sleep 0.25; done\n")
+            << int(toolend::exited) << true;
+        QTest::newRow("writes without a word")
+            << QByteArray("for i in 1 2 3 4 5 6 7 8 9 10 11 12; do echo data >> \"$0.out\"; sleep 0.25; done\n")
+            << int(toolend::exited) << false;
+    }
+
+    void toolWithoutProgressIsStopped()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(int, end);
+        QFETCH(bool, streamed);
+        const QString tool = writeScript(stubs.filePath(QStringLiteral("quiet tool")), body);
+        const std::chrono::milliseconds before = external::stalllimit();
+        external::setstalllimit(std::chrono::milliseconds(1500));
+        QElapsedTimer clock;
+        clock.start();
+        QStringList pieces;
+        const external::toolresult run =
+            streamed ? runexternalstreamed(tool, {}, toolwork::extraction,
+                                           [&pieces](const QStringList &more) { pieces << more; })
+                     : runexternal(tool, {}, toolwork::extraction);
+        const qint64 elapsed = clock.elapsed();
+        external::setstalllimit(before);
+        QCOMPARE(int(run.end), end);
+        if (end == int(toolend::stalled)) {
+            QVERIFY2(elapsed >= 1500 && elapsed < 10000, qPrintable(QString::number(elapsed)));
+            QCOMPARE(run.failure(), QStringLiteral("quiet tool made no progress for 1.5 s"));
+        } else {
+            QVERIFY(run.succeeded());
+            QVERIFY2(elapsed >= 2900, qPrintable(QString::number(elapsed))); // it ran well past the stall time
+        }
+        // A query is not watched: its time limit alone ends it.
+        if (!streamed && end == int(toolend::stalled)) {
+            const std::chrono::milliseconds limit = external::timelimit(toolwork::query);
+            external::setstalllimit(std::chrono::milliseconds(300));
+            external::settimelimit(toolwork::query, std::chrono::milliseconds(1200));
+            const external::toolresult query = runexternal(tool, {}, toolwork::query);
+            external::settimelimit(toolwork::query, limit);
+            external::setstalllimit(before);
+            QCOMPARE(query.end, toolend::timedout);
+        }
     }
 
     void callerKeepsProcessingEvents()
