@@ -153,7 +153,9 @@ bool progress::runwatched(QThread &worker, const std::function<qint64()> &progre
     worker.start(QThread::InheritPriority);
     loop.exec();
     watch.stop();
-    return stalled ? worker.wait(stallgracems) : worker.wait();
+    // Given up, it has had its grace period in the loop (which its end
+    // cut short).
+    return stalled ? worker.wait(100) : worker.wait();
 }
 
 bool Drovalinte::copywithprogress(const QString &sourcepath, const QString &destpath)

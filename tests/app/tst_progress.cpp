@@ -6,12 +6,14 @@
 // systems are small tmpfs mounts of a private mount namespace.
 #include "support/testsupport.h"
 #include "app/drovalinte.h"
+#include "app/external.h"
 #include "app/progress.h"
 #include "app/prompts.h"
 #include "runtimehelpers.h"
 
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
@@ -47,6 +49,29 @@ protected:
     {
         ++fileflushes;
         return copyfileT::flushall(destination);
+    }
+};
+
+// A drive that stops taking data after a few chunks: the flush of chunk
+// stopat waits for holdms, or (holdms 0) until the copy is given up.
+class stallingcopyT : public copyfileT
+{
+public:
+    int stopat = 3;
+    unsigned long holdms = 0;
+    unsigned long chunkdelayms = 0;
+
+protected:
+    bool flushchunk(QFile &destination, qint64 offset, qint64 length) override
+    {
+        if (offset / progress::copychunkbytes == stopat) {
+            if (holdms)
+                QThread::msleep(holdms);
+            while (!holdms && !stalled)
+                QThread::msleep(20);
+        }
+        QThread::msleep(chunkdelayms);
+        return copyfileT::flushchunk(destination, offset, length);
     }
 };
 
@@ -349,6 +374,59 @@ private slots:
             testsupport::run(QStringLiteral("umount"), {backing});
         QVERIFY(!copied);
         QCOMPARE(syncCount(), 0);
+    }
+
+    // A copy whose drive stops taking data is given up at the stall time:
+    // it ends at its next chunk when it gets there, and is left running when
+    // the kernel holds it longer; a slow copy that goes on is no stall.
+    void copyWithoutProgressIsGivenUp_data()
+    {
+        QTest::addColumn<int>("stopat");
+        QTest::addColumn<int>("holdms");
+        QTest::addColumn<int>("chunkdelayms");
+        QTest::addColumn<bool>("copied");
+        QTest::addColumn<bool>("leftrunning");
+        QTest::newRow("stops, ends when given up") << 3 << 0 << 0 << false << false;
+        QTest::newRow("stops, held past the grace") << 3 << 6000 << 0 << false << true;
+        QTest::newRow("slow but steady") << -1 << 0 << 400 << true << false;
+    }
+
+    void copyWithoutProgressIsGivenUp()
+    {
+        QFETCH(int, stopat);
+        QFETCH(int, holdms);
+        QFETCH(int, chunkdelayms);
+        QFETCH(bool, copied);
+        QFETCH(bool, leftrunning);
+        const QByteArray content = randomBytes(8 * int(progress::copychunkbytes));
+        const QString source = dir + QStringLiteral("stall-source");
+        QVERIFY(writeFile(source, content));
+        stallingcopyT copier;
+        copier.sourcepath = source;
+        copier.destpath = dir + QStringLiteral("stall-copy");
+        copier.stopat = stopat;
+        copier.holdms = holdms;
+        copier.chunkdelayms = chunkdelayms;
+        const std::chrono::milliseconds before = external::stalllimit();
+        external::setstalllimit(std::chrono::milliseconds(1000));
+        Drovalinte w;
+        QElapsedTimer clock;
+        clock.start();
+        const bool result = w.runcopythread(copier);
+        const qint64 elapsed = clock.elapsed();
+        const bool running = copier.isRunning();
+        external::setstalllimit(before);
+        copier.wait(); // the test's copier lives on the stack
+        QCOMPARE(result, copied);
+        QCOMPARE(bool(copier.stalled), !copied);
+        QCOMPARE(running, leftrunning);
+        if (copied) {
+            QCOMPARE(readAll(copier.destpath), content);
+        } else {
+            QVERIFY2(elapsed >= 1000 && elapsed < 1000 + progress::stallgracems + 2000,
+                     qPrintable(QString::number(elapsed)));
+            QVERIFY(!copier.succeeded);
+        }
     }
 
     void copyWithProgressShowsItOnThePage()
