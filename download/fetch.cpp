@@ -50,6 +50,12 @@ void Drovalinte::fetchtofile(const QString &url, const QString &target, int minb
     connect(&transfer, &download::curltransfer::dataTransferProgress, this, &Drovalinte::dlprogressupdate64);
     runtransfer(transfer, address, &file);
     file.close();
+    if (transfer.timedout())
+        std::fprintf(stderr, "%s\n",
+                     tr("Download of %1 stopped: nothing arrived for %2 s")
+                         .arg(url, QString::number(download::curltransfer::stalltimeoutms / 1000.0))
+                         .toLocal8Bit()
+                         .constData());
 
     const fetchverdict verdict = download::judgedownload(address.how, transfer.statuscode(), transfer.fields(),
                                                          transfer.completed(), file.size(), smallcontent(file),

@@ -107,8 +107,10 @@ bool Drovalinte::preparetargets()
         }
     }
     targetdisk = drives::wholedisk(targetpartition);
-    // What the drive takes shows that the long steps writing to it go on.
-    external::setwatcheddrive(drives::statfileof(targetpartition));
+    // What a USB drive takes shows that the long steps writing to it go on.
+    // (The host's own disk serves every program of the machine: what it
+    // takes or not says nothing of this install.)
+    external::setwatcheddrive(installtype == installkind::usb ? drives::statfileof(targetpartition) : QString());
 
     kernelkeyword = QStringLiteral("kernel");
     kernelpath = QStringLiteral("/%1vlnkern").arg(bootsubdirprefix);

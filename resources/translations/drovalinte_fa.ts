@@ -751,6 +751,10 @@ Install the &quot;%3&quot; package or your distribution&apos;s equivalent.</sour
         <source>Could not list %1: %2</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Download of %1 stopped: nothing arrived for %2 s</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>Drovalinteui</name>

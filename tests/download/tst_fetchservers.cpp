@@ -328,8 +328,15 @@ void tst_fetchservers::outcome()
     QFETCH(bool, succeeds);
     QElapsedTimer clock;
     clock.start();
-    QCOMPARE(download(url, QStringLiteral("outcome")), succeeds);
+    bool downloaded = false;
+    const QByteArray said = testsupport::standarderrorof([&] { downloaded = download(url, QStringLiteral("outcome")); });
+    QCOMPARE(downloaded, succeeds);
     QVERIFY(clock.elapsed() < 10000);
+    // A download that stalled says so; the others fail on the page alone.
+    QCOMPARE(QString::fromLocal8Bit(said).trimmed(),
+             url.contains(QLatin1String("stall.test"))
+                 ? QStringLiteral("Download of %1 stopped: nothing arrived for 1.5 s").arg(url)
+                 : QString());
     QCOMPARE(QFile::exists(target(QStringLiteral("outcome"))), succeeds);
     QVERIFY(tmpfilesin(downloads).isEmpty());
     if (succeeds) {
