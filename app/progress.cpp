@@ -1,5 +1,5 @@
-// The progress page, the copy with progress, and the out-of-space prompt
-// (the rules are in progressrules.cpp).
+// The progress page, the copy with progress, the out-of-space prompt and the
+// wall clock of the refresh rule (the rules are in progressrules.cpp).
 #include "app/progress.h"
 
 #include "app/drovalinte.h"
@@ -9,6 +9,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QMessageBox>
+#include <QTime>
 
 #include <cerrno>
 #include <climits>
@@ -29,6 +30,15 @@ void showcount(QProgressBar *bar, QLabel *counter, const QString &counttext, qin
 }
 
 } // namespace
+
+namespace progress {
+
+int wallclocksecond()
+{
+    return QTime::currentTime().second();
+}
+
+} // namespace progress
 
 void Drovalinte::dlprogressupdate(int dlbytes, int maxbytes)
 {
