@@ -1,5 +1,5 @@
-// The progress page, the copy with progress, and the out-of-space prompt
-// (the rules are in progressrules.cpp).
+// The progress page, the copy with progress, the out-of-space prompt and the
+// wall clock of the refresh rule (the rules are in progressrules.cpp).
 #include "app/progress.h"
 
 #include "app/drovalinte.h"
@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QTime>
 #include <QTimer>
 
 #include <cerrno>
@@ -32,6 +33,15 @@ void showcount(QProgressBar *bar, QLabel *counter, const QString &counttext, qin
 }
 
 } // namespace
+
+namespace progress {
+
+int wallclocksecond()
+{
+    return QTime::currentTime().second();
+}
+
+} // namespace progress
 
 void Drovalinte::dlprogressupdate(int dlbytes, int maxbytes)
 {

@@ -1,8 +1,7 @@
 // The progress page as plain rules: byte counts as text, the bar's scale, the
-// marks of the step list, the space left, and the refresh rule.
+// marks of the step list, the space left, and the refresh rule (its clock is
+// in progress.cpp).
 #include "app/progress.h"
-
-#include <QTime>
 
 #include <climits>
 
@@ -57,11 +56,6 @@ bool refreshdue(int &remembered, int second)
         return false;
     remembered = second;
     return true;
-}
-
-int wallclocksecond()
-{
-    return QTime::currentTime().second();
 }
 
 } // namespace progress

@@ -1,11 +1,13 @@
 // Start-up: the translations installed, the root check and re-launch, the
-// offer to remove an earlier hard-disk install, and the window shown (the
-// rules are in startuprules.cpp).
+// offer to remove an earlier hard-disk install (its list lines checked
+// against the links on disk), and the window shown (the rules are in
+// startuprules.cpp).
 #include "app/startup.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QIcon>
 #include <QLocale>
 #include <QMessageBox>
@@ -26,6 +28,17 @@
 #include "install/placement.h"
 
 namespace startup {
+
+QString listedpath(const QString &line, const QString &root)
+{
+    if (!usablelistline(line))
+        return {};
+    const QString path = placement::joined(root, line);
+    // The install recorded where each file really landed, so the way there
+    // holds no link; a list that leads through one names something else.
+    const QString parent = QFileInfo(path).absolutePath();
+    return placement::resolveddir(parent) == QDir::cleanPath(parent) ? path : QString();
+}
 
 namespace {
 

@@ -112,7 +112,7 @@ bool usablelistline(const QString &line);
 
 // The path a list line names below root, when the line is usable and no
 // symbolic link lies on the way there (the entry itself may be one, and is
-// then what goes); empty otherwise.
+// then what goes); empty otherwise.  It asks the file system (startup.cpp).
 QString listedpath(const QString &line, const QString &root = QStringLiteral("/"));
 
 // Whether a GRUB configuration still holds the program's own entry: a line

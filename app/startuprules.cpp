@@ -3,9 +3,6 @@
 // and the lines of an earlier install's lists.
 #include "app/startup.h"
 
-#include <QDir>
-#include <QFileInfo>
-
 #include "app/quoting.h"
 #include "install/placement.h"
 
@@ -106,17 +103,6 @@ QString relaunchcommandline(const QString &programpath, const QStringList &argum
 bool usablelistline(const QString &line)
 {
     return !line.isEmpty() && placement::normalisedname(line) == line;
-}
-
-QString listedpath(const QString &line, const QString &root)
-{
-    if (!usablelistline(line))
-        return {};
-    const QString path = placement::joined(root, line);
-    // The install recorded where each file really landed, so the way there
-    // holds no link; a list that leads through one names something else.
-    const QString parent = QFileInfo(path).absolutePath();
-    return placement::resolveddir(parent) == QDir::cleanPath(parent) ? path : QString();
 }
 
 bool holdsownentry(const QStringList &lines, const QString &entryline)

@@ -2,8 +2,16 @@
 // then hand over to the install run.
 #include "app/validation.h"
 
+#include <QFile>
+
 #include "app/drovalinte.h"
 #include "app/prompts.h"
+
+bool validation::usablepath(const QString &path)
+{
+    return QFile::exists(path) || path.startsWith(QLatin1String("http://"))
+           || path.startsWith(QLatin1String("ftp://"));
+}
 
 bool Drovalinte::checkform()
 {
@@ -19,7 +27,8 @@ bool Drovalinte::checkform()
     form.kernelpath = KernelPath->text();
     form.initrdpath = InitrdPath->text();
 
-    const auto failure = validation::firstfailure(form, [this](const QString &device) { return mountpointof(device); });
+    const auto failure = validation::firstfailure(
+        form, [this](const QString &device) { return mountpointof(device); }, validation::usablepath);
     if (!failure)
         return true;
     const QMessageBox::Icon icon =

@@ -37,13 +37,17 @@ struct Failure
 };
 
 // A path the install run can use: an existing file or directory, or an
-// address beginning with "http://" or "ftp://" (case-sensitive).
+// address beginning with "http://" or "ftp://" (case-sensitive).  It asks
+// the file system (validation.cpp).
 bool usablepath(const QString &path);
 
 // Runs the checks in order and answers the first that fails, or nothing
 // when all pass.  mountpointof answers a device's mount point or
-// "NOT MOUNTED"; it is asked only when check 2 is made.
+// "NOT MOUNTED"; it is asked only when check 2 is made.  usable answers
+// whether the install run can use a path of the form (the window gives
+// usablepath).
 std::optional<Failure> firstfailure(const Form &form,
-                                    const std::function<QString(const QString &)> &mountpointof);
+                                    const std::function<QString(const QString &)> &mountpointof,
+                                    const std::function<bool(const QString &)> &usable);
 
 } // namespace validation

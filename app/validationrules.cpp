@@ -2,7 +2,6 @@
 #include "app/validation.h"
 
 #include <QCoreApplication>
-#include <QFile>
 
 #include "install/drives.h"
 
@@ -22,14 +21,9 @@ Failure failure(int check, severity kind, const char *title, const char *text, c
 
 } // namespace
 
-bool usablepath(const QString &path)
-{
-    return QFile::exists(path) || path.startsWith(QLatin1String("http://"))
-           || path.startsWith(QLatin1String("ftp://"));
-}
-
 std::optional<Failure> firstfailure(const Form &form,
-                                    const std::function<QString(const QString &)> &mountpointof)
+                                    const std::function<QString(const QString &)> &mountpointof,
+                                    const std::function<bool(const QString &)> &usable)
 {
     if (form.usbtype && form.drive.isEmpty() && !form.testingdownload) {
         return failure(1, severity::information, QT_TRANSLATE_NOOP("Drovalinte", "Insert a USB flash drive"),
@@ -61,17 +55,17 @@ std::optional<Failure> firstfailure(const Form &form,
         return failure(5, severity::information, QT_TRANSLATE_NOOP("Drovalinte", "Select a kernel and/or initrd file"),
                        QT_TRANSLATE_NOOP("Drovalinte", "You must select a kernel and/or initrd file to load."));
     }
-    if (form.diskimage && !usablepath(form.diskimagepath)) {
+    if (form.diskimage && !usable(form.diskimagepath)) {
         return failure(6, severity::information, QT_TRANSLATE_NOOP("Drovalinte", "Diskimage file not found"),
                        QT_TRANSLATE_NOOP("Drovalinte", "The specified diskimage file %1 does not exist."),
                        form.diskimagepath);
     }
-    if (form.manual && !usablepath(form.kernelpath)) {
+    if (form.manual && !usable(form.kernelpath)) {
         return failure(7, severity::information, QT_TRANSLATE_NOOP("Drovalinte", "Kernel file not found"),
                        QT_TRANSLATE_NOOP("Drovalinte", "The specified kernel file %1 does not exist."),
                        form.kernelpath);
     }
-    if (form.manual && !form.initrdpath.trimmed().isEmpty() && !usablepath(form.initrdpath)) {
+    if (form.manual && !form.initrdpath.trimmed().isEmpty() && !usable(form.initrdpath)) {
         return failure(8, severity::information, QT_TRANSLATE_NOOP("Drovalinte", "Initrd file not found"),
                        QT_TRANSLATE_NOOP("Drovalinte", "The specified initrd file %1 does not exist."),
                        form.initrdpath);

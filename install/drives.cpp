@@ -1,5 +1,6 @@
 // Drives: the window's members that ask the tools about devices, label
-// them and list the USB drives (the rules are in drivesrules.cpp).
+// them and list the USB drives, and the kernel's answer to which disk holds
+// a partition (the rules are in drivesrules.cpp).
 #include "install/drives.h"
 
 #include <QDir>
@@ -40,6 +41,33 @@ QString devicevalue(const Drovalinte &window, const QString &volidoption, const 
 }
 
 } // namespace
+
+namespace drives {
+
+QString wholedisk(const QString &partition, const QString &sysblockdir)
+{
+    const QString name = QFileInfo(partition).fileName();
+    const QFileInfo entry(sysblockdir + QLatin1Char('/') + name);
+    if (name.isEmpty() || !entry.exists())
+        return wholediskbyname(partition);
+    if (!QFileInfo::exists(entry.filePath() + QStringLiteral("/partition")))
+        return partition;
+    // The class entry links to the partition's directory, which lies inside
+    // the directory of its disk.
+    const QString parent = QFileInfo(entry.canonicalFilePath()).dir().dirName();
+    if (parent.isEmpty())
+        return wholediskbyname(partition);
+    return QFileInfo(partition).dir().path() + QLatin1Char('/') + parent;
+}
+
+QString statfileof(const QString &device)
+{
+    const QString name = QFileInfo(QFileInfo(device).canonicalFilePath()).fileName();
+    const QString stat = QStringLiteral("/sys/class/block/%1/stat").arg(name);
+    return !name.isEmpty() && QFileInfo::exists(stat) ? stat : QString();
+}
+
+} // namespace drives
 
 QString Drovalinte::readdevlabel(const QString &devicepath)
 {
@@ -199,14 +227,3 @@ void Drovalinte::on_typeselect_currentIndexChanged(int)
 {
     reloaddrivecombo();
 }
-
-namespace drives {
-
-QString statfileof(const QString &device)
-{
-    const QString name = QFileInfo(QFileInfo(device).canonicalFilePath()).fileName();
-    const QString stat = QStringLiteral("/sys/class/block/%1/stat").arg(name);
-    return !name.isEmpty() && QFileInfo::exists(stat) ? stat : QString();
-}
-
-} // namespace drives

@@ -71,7 +71,7 @@ QString wholediskbyname(const QString &partition);
 // parent device (/dev/sdb10 -> /dev/sdb, /dev/nvme0n1p2 -> /dev/nvme0n1,
 // /dev/loop3p1 -> /dev/loop3); a whole disk known to the kernel answers
 // itself; wholediskbyname() when the kernel does not know the name.
-// sysblockdir is there for tests.
+// It reads /sys, so it lives in drives.cpp; sysblockdir is there for tests.
 QString wholedisk(const QString &partition,
                   const QString &sysblockdir = QStringLiteral("/sys/class/block"));
 

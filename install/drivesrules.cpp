@@ -3,7 +3,6 @@
 #include "install/drives.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QRegularExpression>
 
 namespace drives {
@@ -136,22 +135,6 @@ QString wholediskbyname(const QString &partition)
     if (!partition.isEmpty() && partition.back().isDigit())
         return partition.chopped(1);
     return partition;
-}
-
-QString wholedisk(const QString &partition, const QString &sysblockdir)
-{
-    const QString name = QFileInfo(partition).fileName();
-    const QFileInfo entry(sysblockdir + QLatin1Char('/') + name);
-    if (name.isEmpty() || !entry.exists())
-        return wholediskbyname(partition);
-    if (!QFileInfo::exists(entry.filePath() + QStringLiteral("/partition")))
-        return partition;
-    // The class entry links to the partition's directory, which lies inside
-    // the directory of its disk.
-    const QString parent = QFileInfo(entry.canonicalFilePath()).dir().dirName();
-    if (parent.isEmpty())
-        return wholediskbyname(partition);
-    return QFileInfo(partition).dir().path() + QLatin1Char('/') + parent;
 }
 
 namespace {

@@ -5,7 +5,8 @@
 // then look at the real place only, never at the text of a name, so
 // "boot/./grub", "boot//grub" and a link to /boot/grub are all the host's
 // GRUB directory.  The decision is a plain function (judge) over resolved
-// paths; the few helpers that ask the file system are named as such.
+// paths (placementrules.cpp); the few helpers that ask the file system are
+// named as such and live in placement.cpp.
 #pragma once
 
 #include <QSet>
@@ -61,7 +62,7 @@ QString reason(verdict v);
 // root (judged on the text, lexically, from linkdir).
 QString linktext(const QString &written, const QString &stagingdir, const QString &linkdir, const QString &root);
 
-// ---- helpers that ask the file system ---------------------------------
+// ---- helpers that ask the file system (placement.cpp) -----------------
 
 // The existing directory path really is (all links followed); empty when
 // it is no directory.

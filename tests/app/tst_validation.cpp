@@ -158,10 +158,13 @@ private slots:
         form.initrdpath.replace("EXISTING", existingfile);
         text.replace("EXISTING", existingfile);
         int asked = 0;
-        const auto failure = validation::firstfailure(form, [&asked](const QString &) {
-            ++asked;
-            return drives::notmounted;
-        });
+        const auto failure = validation::firstfailure(
+            form,
+            [&asked](const QString &) {
+                ++asked;
+                return drives::notmounted;
+            },
+            validation::usablepath);
         QVERIFY(failure.has_value());
         QCOMPARE(failure->check, check);
         QCOMPARE(failure->title, title);
@@ -184,7 +187,8 @@ private slots:
         testsupport::recordingtranslator translator;
         QCoreApplication::installTranslator(&translator);
         translator.asked.clear(); // the application's own look-up on installing
-        const auto failure = validation::firstfailure(form, [](const QString &) { return drives::notmounted; });
+        const auto failure = validation::firstfailure(
+            form, [](const QString &) { return drives::notmounted; }, validation::usablepath);
         QCoreApplication::removeTranslator(&translator);
         QVERIFY(failure.has_value());
         QVERIFY2(failure->title.startsWith(QChar(0x00ab)) && failure->text.startsWith(QChar(0x00ab)),
@@ -218,9 +222,10 @@ private slots:
     void passingForms()
     {
         QFETCH(Form, form);
-        const auto failure = validation::firstfailure(form, [](const QString &device) {
+        const auto mountpoint = [](const QString &device) {
             return device == stickdevice ? QStringLiteral("/mnt") : drives::notmounted;
-        });
+        };
+        const auto failure = validation::firstfailure(form, mountpoint, validation::usablepath);
         QVERIFY2(!failure, failure ? qPrintable(failure->title) : "");
     }
 
