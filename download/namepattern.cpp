@@ -80,19 +80,28 @@ bool readcounts(const std::u32string &pattern, size_t &at, int &least, int &most
 
 } // namespace
 
-bool namepattern::atom::accepts(char32_t c) const
+bool namepattern::atom::accepts(const character &c) const
 {
     switch (what) {
-    case kind::literal: return foldcase(c) == folded;
+    case kind::literal: return c.folded == folded;
     case kind::any: return true;
-    case kind::space: return isunicodeblank(c);
-    case kind::nonspace: return !isunicodeblank(c);
-    case kind::digit: return isdigitpoint(c);
-    case kind::nondigit: return !isdigitpoint(c);
-    case kind::word: return iswordpoint(c);
-    case kind::nonword: return !iswordpoint(c);
+    case kind::space: return c.blank;
+    case kind::nonspace: return !c.blank;
+    case kind::digit: return c.digit;
+    case kind::nondigit: return !c.digit;
+    case kind::word: return c.word;
+    case kind::nonword: return !c.word;
     }
     return false;
+}
+
+std::vector<namepattern::character> namepattern::charactersof(const std::u32string &points)
+{
+    std::vector<character> characters;
+    characters.reserve(points.size());
+    for (const char32_t c : points)
+        characters.push_back({foldcase(c), isunicodeblank(c), isdigitpoint(c), iswordpoint(c)});
+    return characters;
 }
 
 std::optional<namepattern::sequence> namepattern::parse(const std::u32string &pattern)
@@ -193,7 +202,7 @@ std::optional<namepattern> namepattern::compile(const QString &pattern)
     return compiled;
 }
 
-bool namepattern::sequence::occursin(const std::u32string &name) const
+bool namepattern::sequence::occursin(const std::vector<character> &name) const
 {
     // live[i]: the first i atoms have been read, ending here.
     const size_t count = atoms.size();
@@ -209,10 +218,10 @@ bool namepattern::sequence::occursin(const std::u32string &name) const
     for (size_t at = 0; at < name.size(); ++at) {
         if (live[count]) {
             // "$" is the end of the name, or just before a line feed that ends it.
-            if (!atend || (at + 1 == name.size() && name[at] == U'\n'))
+            if (!atend || (at + 1 == name.size() && name[at].folded == U'\n'))
                 return true;
         }
-        const char32_t c = name[at];
+        const character &c = name[at];
         std::fill(next.begin(), next.end(), 0);
         next[0] = !atstart;  // a match may begin at any later place too
         bool any = next[0];
@@ -235,10 +244,10 @@ bool namepattern::matches(QStringView name) const
     // QRegularExpression finds nothing in a text that is no valid UTF-16.
     if (!compiled || !name.isValidUtf16())
         return false;
-    const std::u32string points = codepoints(name);
-    if (excluded && excluded->occursin(points))
+    const std::vector<character> characters = charactersof(codepoints(name));
+    if (excluded && excluded->occursin(characters))
         return false;
-    return body.occursin(points);
+    return body.occursin(characters);
 }
 
 } // namespace download

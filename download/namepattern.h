@@ -44,13 +44,22 @@ public:
 private:
     enum class kind { literal, any, space, nonspace, digit, nondigit, word, nonword };
 
+    // A character of a name, with what the atoms ask of it looked up once.
+    struct character
+    {
+        char32_t folded = 0;
+        bool blank = false;
+        bool digit = false;
+        bool word = false;
+    };
+
     struct atom
     {
         kind what = kind::literal;
         char32_t folded = 0;   // a literal's case-folded code point
         bool optional = false; // may be skipped
         bool repeats = false;  // may be read again and again
-        bool accepts(char32_t c) const;
+        bool accepts(const character &c) const;
     };
 
     // A run of atoms, anchored or not at either end.
@@ -59,10 +68,11 @@ private:
         std::vector<atom> atoms;
         bool atstart = false;
         bool atend = false;
-        bool occursin(const std::u32string &name) const;
+        bool occursin(const std::vector<character> &name) const;
     };
 
     static std::optional<sequence> parse(const std::u32string &pattern);
+    static std::vector<character> charactersof(const std::u32string &points);
 
     QString text;
     bool compiled = false;
