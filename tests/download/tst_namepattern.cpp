@@ -354,8 +354,9 @@ void tst_namepattern::randompatterns()
 }
 
 // Names as long as a listing lets through (maxnamebytes, or three times
-// that in "%XX" escapes), made of a recipe pattern's pieces over and over:
-// the old expressions take up to a second on one of them, but answer.
+// that in "%XX" escapes), made of a recipe pattern's pieces over and over,
+// with and without the ending the pattern asks for: still short enough for
+// the old expressions to answer.
 void tst_namepattern::longestnames()
 {
     QRandomGenerator random(1227);
@@ -367,7 +368,8 @@ void tst_namepattern::longestnames()
             QString name;
             while (name.size() < length)
                 name += pieces.at(random.bounded(int(pieces.size())));
-            for (const QString &one : {name.left(length), name.left(length - 4) + QStringLiteral(".iso")})
+            for (const QString &one : {name.left(length), name.left(length - 4) + QStringLiteral(".iso"),
+                                       name.left(length - 5) + QStringLiteral(" .iso")})
                 QVERIFY2(mine.matches(one) == expression.match(one).hasMatch(), qPrintable(pattern + QStringLiteral(" on ") + one));
         }
     }
