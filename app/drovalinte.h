@@ -53,6 +53,7 @@ class curltransfer;
 struct fetchaddress;
 struct fetchedtext;
 enum class cutoff;
+class namepattern;
 } // namespace download
 
 namespace recipes {
@@ -472,9 +473,9 @@ public:
     // download/mirrorsearch.cpp: directory listings and mirror search
     // (link extraction, scoring and nDirListStor are in download/mirrorsearch.h)
     QString searchremotedirs(const QStringList &dirs, int minbytes, int maxbytes,
-                             const QList<QRegularExpression> &regexes);
+                             const QList<download::namepattern> &patterns);
     QPair<QString, int> searchremotedir(QString dir, int minbytes, int maxbytes,
-                                        const QList<QRegularExpression> &regexes);
+                                        const QList<download::namepattern> &patterns);
     QStringList listremotedir(QString dir, int minbytes, int maxbytes);
     QStringList listftpdir(const QString &dir, int minbytes, int maxbytes);
     QStringList listpagelinks(const QString &dir);

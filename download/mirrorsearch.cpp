@@ -20,23 +20,23 @@ void nDirListStor::sAppendSelfUrlInfoList(const download::ftplistentry &curDirUr
 }
 
 QString Drovalinte::searchremotedirs(const QStringList &dirs, int minbytes, int maxbytes,
-                                     const QList<QRegularExpression> &regexes)
+                                     const QList<download::namepattern> &patterns)
 {
-    return download::bestacrossdirs(dirs, int(regexes.size()), [&](const QString &dir) {
-        return searchremotedir(dir, minbytes, maxbytes, regexes);
+    return download::bestacrossdirs(dirs, int(patterns.size()), [&](const QString &dir) {
+        return searchremotedir(dir, minbytes, maxbytes, patterns);
     });
 }
 
 QPair<QString, int> Drovalinte::searchremotedir(QString dir, int minbytes, int maxbytes,
-                                                const QList<QRegularExpression> &regexes)
+                                                const QList<download::namepattern> &patterns)
 {
     if (!dir.endsWith(QLatin1Char('/')))
         dir += QLatin1Char('/');
     pdesc1->setText(tr("Searching in <a href=\"%1\">%1</a>").arg(dir));
-    const QPair<QString, int> found = download::scorecandidates(listremotedir(dir, minbytes, maxbytes), regexes);
+    const QPair<QString, int> found = download::scorecandidates(listremotedir(dir, minbytes, maxbytes), patterns);
     dir = download::linkbase(dir, found.first);
     pdesc2->setText(tr("%1/%2 matches in <a href=\"%3\">%3</a>")
-                        .arg(QString::number(found.second), QString::number(regexes.size()), dir));
+                        .arg(QString::number(found.second), QString::number(patterns.size()), dir));
     return {dir + found.first, found.second};
 }
 

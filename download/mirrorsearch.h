@@ -6,12 +6,12 @@
 #include <QList>
 #include <QObject>
 #include <QPair>
-#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 
+#include "download/namepattern.h"
 #include "download/transfer.h"
 
 // Collects the names of an FTP listing's entries: readable files whose size
@@ -35,17 +35,20 @@ namespace download {
 
 // The link targets of a web page's <a href="..."> and <a href='...'> tags
 // (tag and attribute in any case, nothing else in the tag), double-quoted
-// ones first, each group in page order; sorting links (beginning with "?")
-// and links ending in "/" (parent and subdirectories) are left out.
+// ones first, each group in page order; sorting links (beginning with "?"),
+// links ending in "/" (parent and subdirectories) and links whose last path
+// component is longer than maxnamebytes (a "%XX" escape one byte) are left
+// out.  A "<" begins a tag and the next ">" ends it; the page is read once,
+// so time and memory grow with the page alone.
 QStringList pagelinks(const QString &page);
 
-// The entry whose last path component matches the most expressions (later
+// The entry whose last path component matches the most patterns (later
 // entries win ties) and that count; the last entry with 0 when none
 // matches, an empty name for an empty list.  The names come from the two
 // listings, and neither lets a name hold a line feed (FTP lines end at one,
-// a page's link is a run of non-blank characters), so an expression's "$"
+// a page's link is a run of non-blank characters), so a pattern's "$"
 // always stands for the end of the name.
-QPair<QString, int> scorecandidates(const QStringList &names, const QList<QRegularExpression> &regexes);
+QPair<QString, int> scorecandidates(const QStringList &names, const QList<namepattern> &patterns);
 
 // What a listing entry's name is appended to: for a name beginning with "/"
 // the scheme and host of dir (everything before the first "/" after its

@@ -6,66 +6,73 @@ namespace download {
 
 namespace {
 
-QRegularExpression insensitive(const QString &pattern)
+// The bytes of a link's last path component, a "%XX" escape one byte (the
+// page is Latin-1 text, one character a byte).
+qsizetype lastnamebytes(QStringView link)
 {
-    return QRegularExpression(pattern, QRegularExpression::CaseInsensitiveOption
-                                           | QRegularExpression::DotMatchesEverythingOption
-                                           | QRegularExpression::UseUnicodePropertiesOption);
-}
-
-// The patterns of a link quoted with one kind of quote, made once.
-struct linkpatterns
-{
-    QRegularExpression line;    // a whole link tag, its target not empty
-    QRegularExpression opening; // the tag up to the target
-    QString closing;            // the quote and ">" after it
-};
-
-linkpatterns makelinkpatterns(QChar quote)
-{
-    const QString q(quote);
-    return {insensitive(QStringLiteral("<a href=") + q + QStringLiteral("(?!\\?)\\S{1,}") + q + QStringLiteral(">")),
-            insensitive(QStringLiteral("<a href=") + q), q + QStringLiteral(">")};
-}
-
-// The targets of the links quoted with patterns' quote, in page order.
-QStringList quotedlinks(const QStringList &lines, const linkpatterns &patterns)
-{
-    QStringList links;
-    for (const QString &line : lines) {
-        if (!patterns.line.match(line).hasMatch())
-            continue;
-        QString link = line;
-        link.remove(patterns.opening);
-        link.remove(patterns.closing, Qt::CaseSensitive);
-        links.append(link);
+    const auto ishex = [](QChar c) {
+        return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f'))
+               || (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
+    };
+    const QStringView name = link.mid(link.lastIndexOf(QLatin1Char('/')) + 1);
+    qsizetype bytes = 0;
+    for (qsizetype i = 0; i < name.size(); ++i, ++bytes) {
+        if (name[i] == QLatin1Char('%') && i + 2 < name.size() && ishex(name[i + 1]) && ishex(name[i + 2]))
+            i += 2;
     }
-    return links;
+    return bytes;
+}
+
+// The target of a tag (from its "<" to its ">") that is exactly
+// <a href="TARGET"> or <a href='TARGET'>, added to the list of its quote.
+void takelink(QStringView tag, QStringList &doublequoted, QStringList &singlequoted)
+{
+    static const QLatin1String opening("<a href=");
+    if (tag.size() < opening.size() + 4 || !tag.startsWith(opening, Qt::CaseInsensitive))
+        return;
+    const QChar quote = tag[opening.size()];
+    if ((quote != QLatin1Char('"') && quote != QLatin1Char('\'')) || tag[tag.size() - 2] != quote)
+        return;
+    const QStringView target = tag.mid(opening.size() + 1, tag.size() - opening.size() - 3);
+    // The target holds no blank (none lies outside the BMP, so each UTF-16
+    // unit can be asked on its own).
+    if (target.first() == QLatin1Char('?') || !target.isValidUtf16())
+        return;
+    for (const QChar c : target)
+        if (isunicodeblank(c.unicode()))
+            return;
+    if (target.endsWith(QLatin1Char('/')) || lastnamebytes(target) > maxnamebytes)
+        return;
+    (quote == QLatin1Char('"') ? doublequoted : singlequoted).append(target.toString());
 }
 
 } // namespace
 
 QStringList pagelinks(const QString &page)
 {
-    QString text = page;
-    text.replace(QLatin1Char('>'), QStringLiteral(">\n"));
-    text.replace(QLatin1Char('<'), QStringLiteral("\n<"));
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    static const linkpatterns doublequoted = makelinkpatterns(QLatin1Char('"'));
-    static const linkpatterns singlequoted = makelinkpatterns(QLatin1Char('\''));
-    QStringList links = quotedlinks(lines, doublequoted) + quotedlinks(lines, singlequoted);
-    links.removeIf([](const QString &link) { return link.endsWith(QLatin1Char('/')); });
-    return links;
+    // A tag runs from a "<" to the next ">" with no other "<" in between.
+    QStringList doublequoted;
+    QStringList singlequoted;
+    qsizetype open = -1;
+    for (qsizetype i = 0; i < page.size(); ++i) {
+        if (page[i] == QLatin1Char('<')) {
+            open = i;
+        } else if (page[i] == QLatin1Char('>') && open >= 0) {
+            takelink(QStringView(page).mid(open, i + 1 - open), doublequoted, singlequoted);
+            open = -1;
+        }
+    }
+    return doublequoted + singlequoted;
 }
 
-QPair<QString, int> scorecandidates(const QStringList &names, const QList<QRegularExpression> &regexes)
+QPair<QString, int> scorecandidates(const QStringList &names, const QList<namepattern> &patterns)
 {
     QPair<QString, int> best{QString(), 0};
     for (const QString &name : names) {
-        const QString lastpart = name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
+        const QStringView lastpart = QStringView(name).mid(name.lastIndexOf(QLatin1Char('/')) + 1);
         int score = 0;
-        for (const QRegularExpression &regex : regexes) {
-            if (regex.match(lastpart).hasMatch())
+        for (const namepattern &pattern : patterns) {
+            if (pattern.matches(lastpart))
                 ++score;
         }
         if (score >= best.second)

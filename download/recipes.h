@@ -22,6 +22,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "download/namepattern.h"
+
 #include <optional>
 
 namespace recipes {
@@ -151,10 +153,11 @@ struct installerrow
 recipeplan installerplan(const installerrow &row, const char *host, const QStringList &values,
                          const QStringList &notevalues = {});
 
-// The patterns of a search as expressions that match without regard to
-// letter case (and with "." matching any character).  A pattern that is no
-// valid expression matches nothing and is named on standard error.
-QList<QRegularExpression> searchpatterns(const QStringList &patterns);
+// The patterns of a search, compiled (see download/namepattern.h: they
+// match without regard to letter case, "." matching any character).  A
+// pattern that does not compile matches nothing and is named on standard
+// error.
+QList<download::namepattern> searchpatterns(const QStringList &patterns);
 
 // ---- download/imagerecipes.cpp -------------------------------------------
 // A row of the table of fixed images and memdisk images, and of the table of

@@ -176,23 +176,17 @@ bool operator==(const recipeplan &a, const recipeplan &b)
            && a.kernelopts == b.kernelopts && a.acceptlinks == b.acceptlinks;
 }
 
-QList<QRegularExpression> searchpatterns(const QStringList &patterns)
+QList<download::namepattern> searchpatterns(const QStringList &patterns)
 {
-    // Matches nothing at all.
-    static const QRegularExpression nothing(QStringLiteral("(?!)"));
-    QList<QRegularExpression> expressions;
+    QList<download::namepattern> compiled;
     for (const QString &pattern : patterns) {
-        QRegularExpression expression(pattern, QRegularExpression::CaseInsensitiveOption
-                                                   | QRegularExpression::DotMatchesEverythingOption
-                                                   | QRegularExpression::UseUnicodePropertiesOption);
-        if (!expression.isValid()) {
-            std::fprintf(stderr, "Search pattern \"%s\" is not a valid expression (%s); it matches nothing.\n",
-                         pattern.toLocal8Bit().constData(), expression.errorString().toLocal8Bit().constData());
-            expression = nothing;
-        }
-        expressions.append(expression);
+        const std::optional<download::namepattern> one = download::namepattern::compile(pattern);
+        if (!one)
+            std::fprintf(stderr, "Search pattern \"%s\" is not a pattern the search can read; it matches nothing.\n",
+                         pattern.toLocal8Bit().constData());
+        compiled.append(one.value_or(download::namepattern()));
     }
-    return expressions;
+    return compiled;
 }
 
 namespace {

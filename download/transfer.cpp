@@ -3,7 +3,6 @@
 #include "app/external.h"
 
 #include <QIODevice>
-#include <QRegularExpression>
 #include <QSocketNotifier>
 
 namespace download {
@@ -22,57 +21,7 @@ void initcurlonce()
     Q_UNUSED(ready);
 }
 
-const QRegularExpression &unixlistline()
-{
-    // type, nine permission letters, anything up to the size that stands
-    // right before the date, the date, one blank, the name.
-    static const QRegularExpression re(QStringLiteral(
-        "^([-dlcbps])([-rwxsStTlL]{9})\\S*\\s+.*?(\\d+)\\s+"
-        "([A-Za-z]{3}\\s+\\d{1,2}\\s+(?:\\d{1,2}:\\d{2}|\\d{4}))\\s(.+)$"));
-    return re;
-}
-
-const QRegularExpression &doslistline()
-{
-    static const QRegularExpression re(QStringLiteral(
-        "^(\\d{2}-\\d{2}-\\d{2,4})\\s+(\\d{1,2}:\\d{2}(?:[AaPp][Mm])?)\\s+(<DIR>|\\d+)\\s+(.+)$"));
-    return re;
-}
-
 } // namespace
-
-ftplistentry parselistline(const QString &line)
-{
-    ftplistentry entry;
-    const QRegularExpressionMatch unix = unixlistline().match(line);
-    if (unix.hasMatch()) {
-        const QChar type = unix.captured(1).at(0);
-        const QString permissions = unix.captured(2);
-        entry.isfile = type == QLatin1Char('-');
-        entry.isdir = type == QLatin1Char('d');
-        entry.issymlink = type == QLatin1Char('l');
-        entry.readable = permissions.at(6) == QLatin1Char('r');
-        entry.size = unix.captured(3).toLongLong();
-        entry.name = unix.captured(5);
-        if (entry.issymlink) {
-            const int arrow = entry.name.indexOf(QLatin1String(" -> "));
-            if (arrow >= 0)
-                entry.name.truncate(arrow);
-        }
-        entry.valid = !entry.name.isEmpty();
-        return entry;
-    }
-    const QRegularExpressionMatch dos = doslistline().match(line);
-    if (dos.hasMatch()) {
-        entry.isdir = dos.captured(3) == QLatin1String("<DIR>");
-        entry.isfile = !entry.isdir;
-        entry.size = entry.isfile ? dos.captured(3).toLongLong() : 0;
-        entry.readable = true;
-        entry.name = dos.captured(4);
-        entry.valid = true;
-    }
-    return entry;
-}
 
 bool shortofstatedlength(const headerfields &fields, qint64 received)
 {

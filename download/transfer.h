@@ -54,10 +54,15 @@ struct ftplistentry
     bool issymlink = false;
 };
 
-// Reads one line of an FTP LIST answer: the Unix form
-// ("-rw-r--r--  1 0  0  1048576 Dec 27 12:00 name", a link's " -> target"
-// dropped) or the DOS form ("12-27-26  01:02PM  <DIR>  name").  A line of
-// neither form (such as "total 12") gives an entry that is not valid.
+// The longest name of a file that a file system holds, in bytes.
+inline constexpr int maxnamebytes = 255;
+
+// Reads one line of an FTP LIST answer (download/transferrules.cpp): the
+// Unix form ("-rw-r--r--  1 0  0  1048576 Dec 27 12:00 name", a link's
+// " -> target" dropped) or the DOS form ("12-27-26  01:02PM  <DIR>  name").
+// A line of neither form (such as "total 12") gives an entry that is not
+// valid, and so does a name longer than maxnamebytes in UTF-8.  Read in one
+// pass: time and memory grow with the line, whatever it holds.
 ftplistentry parselistline(const QString &line);
 
 // The header fields of an HTTP response, in arrival order, names and values

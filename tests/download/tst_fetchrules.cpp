@@ -7,6 +7,7 @@
 
 #include "download/fetch.h"
 #include "download/mirrorsearch.h"
+#include "download/recipes.h"
 #include "support/testsupport.h"
 
 using download::curltransfer;
@@ -16,14 +17,6 @@ Q_DECLARE_METATYPE(curltransfer::kind)
 Q_DECLARE_METATYPE(download::headerfields)
 
 namespace {
-
-QList<QRegularExpression> insensitive(const QStringList &patterns)
-{
-    QList<QRegularExpression> regexes;
-    for (const QString &pattern : patterns)
-        regexes.append(QRegularExpression(pattern, QRegularExpression::CaseInsensitiveOption));
-    return regexes;
-}
 
 // A page of exactly size bytes: the given line, then filler lines.
 QByteArray pageofsize(const QByteArray &line, int size)
@@ -435,7 +428,7 @@ void tst_fetchrules::scoring()
     QFETCH(QStringList, patterns);
     QFETCH(QString, name);
     QFETCH(int, score);
-    const QPair<QString, int> best = download::scorecandidates(names, insensitive(patterns));
+    const QPair<QString, int> best = download::scorecandidates(names, recipes::searchpatterns(patterns));
     QCOMPARE(best.first, name);
     QCOMPARE(best.second, score);
 }

@@ -17,6 +17,7 @@
 #include "app/drovalinte.h"
 #include "download/fetch.h"
 #include "download/mirrorsearch.h"
+#include "download/recipes.h"
 #include "support/testsupport.h"
 
 namespace {
@@ -627,14 +628,12 @@ void tst_fetchservers::mirrorSearch()
     QFETCH(QStringList, dirs);
     QFETCH(QString, result);
     QFETCH(QStringList, listed);
-    const QList<QRegularExpression> regexes{
-        QRegularExpression(QStringLiteral("distro"), QRegularExpression::CaseInsensitiveOption),
-        QRegularExpression(QStringLiteral("amd64"), QRegularExpression::CaseInsensitiveOption),
-        QRegularExpression(QStringLiteral("\\.iso$"), QRegularExpression::CaseInsensitiveOption)};
+    const QList<download::namepattern> patterns =
+        recipes::searchpatterns({QStringLiteral("distro"), QStringLiteral("amd64"), QStringLiteral("\\.iso$")});
     const QString accesslog = work + QStringLiteral("/log/nginx-access.log");
     const qsizetype logbefore = readfile(accesslog).size();
     resetwindow();
-    QCOMPARE(window->searchremotedirs(dirs, 1000, 2000, regexes), result);
+    QCOMPARE(window->searchremotedirs(dirs, 1000, 2000, patterns), result);
 
     QStringList requested;
     const QList<QByteArray> lines = readfile(accesslog).mid(logbefore).split('\n');

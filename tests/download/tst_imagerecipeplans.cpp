@@ -197,8 +197,8 @@ void tst_imagerecipeplans::frugalwaresearch()
     // What the patterns pick: vmlinuz-<release>-<arch> matches all five,
     // initrd-<arch>.img.gz all six; the other architecture's files fewer.
     const QString other = arch == QLatin1String("i686") ? QStringLiteral("x86_64") : QStringLiteral("i686");
-    const QList<QRegularExpression> kernelpatterns = recipes::searchpatterns(plan.imagesearch.patterns);
-    const QList<QRegularExpression> initrdpatterns = recipes::searchpatterns(plan.initrdsearch.patterns);
+    const QList<download::namepattern> kernelpatterns = recipes::searchpatterns(plan.imagesearch.patterns);
+    const QList<download::namepattern> initrdpatterns = recipes::searchpatterns(plan.initrdsearch.patterns);
     QCOMPARE(download::scorecandidates({"vmlinuz-2.6.37-" + arch}, kernelpatterns).second, 5);
     QCOMPARE(download::scorecandidates({"vmlinuz-2.6.37-" + other}, kernelpatterns).second, 2);
     QCOMPARE(download::scorecandidates({"VMLINUZ-" + arch}, kernelpatterns).second, 4);

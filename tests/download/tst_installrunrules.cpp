@@ -168,13 +168,13 @@ void tst_installrunrules::placeholders()
 
 void tst_installrunrules::invalidpatternmatchesnothing()
 {
-    const QList<QRegularExpression> expressions =
+    const QList<download::namepattern> patterns =
         recipes::searchpatterns({QStringLiteral(".iso$"), QStringLiteral("x(86"), QStringLiteral("ARCH")});
-    QCOMPARE(expressions.size(), 3);
-    QVERIFY(expressions.at(0).match(QStringLiteral("a.ISO")).hasMatch());
-    QVERIFY(!expressions.at(1).match(QStringLiteral("x(86")).hasMatch());
-    QVERIFY(!expressions.at(1).match(QString()).hasMatch());
-    QVERIFY(expressions.at(2).match(QStringLiteral("archlinux")).hasMatch());
+    QCOMPARE(patterns.size(), 3);
+    QVERIFY(patterns.at(0).matches(u"a.ISO"));
+    QVERIFY(!patterns.at(1).matches(u"x(86"));
+    QVERIFY(!patterns.at(1).matches(QString()));
+    QVERIFY(patterns.at(2).matches(u"archlinux"));
 }
 
 DROVALINTE_TEST_MAIN(tst_installrunrules, 0)

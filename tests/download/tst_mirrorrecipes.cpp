@@ -247,9 +247,9 @@ void tst_mirrorrecipes::plans()
         QVERIFY2(dir.startsWith(url.scheme() + QStringLiteral("://") + url.host() + QLatin1Char('/')),
                  qPrintable(dir));
     }
-    // Every pattern is a valid expression.
-    for (const QRegularExpression &expression : recipes::searchpatterns(plan.imagesearch.patterns))
-        QVERIFY2(expression.pattern() != QLatin1String("(?!)"), qPrintable(expression.pattern()));
+    // Every pattern compiles.
+    for (const QString &pattern : plan.imagesearch.patterns)
+        QVERIFY2(download::namepattern::compile(pattern), qPrintable(pattern));
 }
 
 void tst_mirrorrecipes::names_data()
@@ -320,10 +320,10 @@ void tst_mirrorrecipes::names()
 void tst_mirrorrecipes::longnamewithoutnocodecs()
 {
     const recipes::recipeplan plan = planof(QStringLiteral("Linux Mint"), QStringLiteral("17.1_Live_x64"));
-    const QRegularExpression nocodecs = recipes::searchpatterns(plan.imagesearch.patterns).at(3);
+    const download::namepattern nocodecs = recipes::searchpatterns(plan.imagesearch.patterns).at(3);
     const QString longname = QStringLiteral("linuxmint-") + QString(40000, QLatin1Char('x')) + QStringLiteral(".iso");
-    QVERIFY(nocodecs.match(longname).hasMatch());
-    QVERIFY(!nocodecs.match(longname + QStringLiteral("-nocodecs")).hasMatch());
+    QVERIFY(nocodecs.matches(longname));
+    QVERIFY(!nocodecs.matches(longname + QStringLiteral("-nocodecs")));
 }
 
 // A version's word that is no valid expression: the pattern made of it
@@ -337,7 +337,7 @@ void tst_mirrorrecipes::invalidwordmatchesnothing()
     QCOMPARE(plans.size(), 1);
     QCOMPARE(plans.first().imagesearch.patterns.last(), QStringLiteral("core("));
     const QStringList &patterns = plans.first().imagesearch.patterns;
-    QList<QRegularExpression> expressions;
+    QList<download::namepattern> expressions;
     const QByteArray said = testsupport::standarderrorof([&] { expressions = recipes::searchpatterns(patterns); });
     QCOMPARE(said.count('\n'), 1);
     QVERIFY2(said.contains("\"core(\""), said.constData());

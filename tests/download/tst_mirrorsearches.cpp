@@ -331,7 +331,7 @@ void tst_mirrorsearches::searches()
     QVERIFY(r.reachedbootloader());
     QCOMPARE(r.window.acceptlinks, plan.acceptlinks);
     QCOMPARE(r.window.archword, plan.archword);
-    QCOMPARE(said.count("is not a valid expression"), qsizetype(complaints));
+    QCOMPARE(said.count("is not a pattern the search can read"), qsizetype(complaints));
 
     // The web servers saw the HTTP directories listed in order, up to the
     // one that ended the search, then the download.
