@@ -6,8 +6,9 @@
 # memory).  In the fault cases a watcher switches the device to a table that
 # fails every write once about 80 MiB have gone to it: the run must then end
 # within the stall time plus a minute after the fault, with
-# "exitstatus:failed", status 1 and the stalled step named on standard error,
-# without reporting success and without boot code on the disk.  Without the
+# "exitstatus:failed", status 1 and the failed step named on standard error
+# (on ext4 the step that made no progress), without reporting success,
+# without a 7z left running and without boot code on the disk.  Without the
 # fault the same install must succeed and leave every file intact.
 # Usage: stall-case.sh BOOTDIR CASE DROVALINTE
 #   BOOTDIR  made by boot-prepare.sh (guest/ and images/)
