@@ -31,12 +31,13 @@ boot_args() {
 # kernel with DISK attached as target_args gives it (/dev/vda, or /dev/sda
 # on the USB bus) and runs SCRIPT (a host path) inside it.  QEMU-ARGS come
 # before the target: a virtio disk given there is /dev/vda, the target then
-# /dev/vdb.
+# /dev/vdb.  GUEST_MEMORY (MiB, 768 by default) and GUEST_TIMEOUT (seconds
+# until the guest is ended, 300 by default) may be set for one call.
 run_guest() {
     local guest=$1 disk=$2 script=$3 log=$4 bus=${5:-virtio} target
     shift 5 2>/dev/null || shift $#
     mapfile -t target < <(target_args "$disk" "$bus")
-    timeout 300 "$QEMU" -nographic -m 768 -no-reboot -nic none \
+    timeout "${GUEST_TIMEOUT:-300}" "$QEMU" -nographic -m "${GUEST_MEMORY:-768}" -no-reboot -nic none \
         -kernel "$guest/vmlinuz" -initrd "$guest/guest-initrd" \
         -append "console=ttyS0 quiet panic=-1 guestrun=$script" \
         -virtfs local,path=/,mount_tag=host,readonly=on,security_model=none,multidevs=remap \

@@ -29,5 +29,8 @@ mount -t tmpfs tmpfs /newroot/run
 echo "guest: running $script"
 chroot /newroot /bin/bash "$script"
 echo "guest-exit:$?"
-sync
+# A disk that takes no more writes holds sync for ever: 30 s at most.
+(sync; : > /synced) &
+i=0
+while [ ! -e /synced ] && [ $i -lt 300 ]; do sleep 0.1; i=$((i + 1)); done
 poweroff -f

@@ -19,14 +19,15 @@ cd "$cache"
 
 # Modules the guest needs: virtio disk and 9p transport, a USB stick on an
 # xHCI bus, the target file systems (and minix, a file system no boot loader
-# takes), and overlayfs for the writable root.
+# takes), overlayfs for the writable root, and device-mapper's linear and
+# flakey targets for a stick that starts failing part-way.
 # (ext4 asks for crc32c only at mount time, through the crypto API.)
-wanted="virtio_pci virtio_blk 9p 9pnet_virtio overlay xhci_pci usb_storage sd_mod vfat nls_cp437 nls_ascii nls_iso8859-1 ext4 crc32c_generic minix"
+wanted="virtio_pci virtio_blk 9p 9pnet_virtio overlay xhci_pci usb_storage sd_mod vfat nls_cp437 nls_ascii nls_iso8859-1 ext4 crc32c_generic minix dm_mod dm_flakey"
 # What a booted drive's own kernel loads to mount the drive: the disk as
 # SeaBIOS boots it (IDE, USB on xHCI, virtio) and its file system.
 markerwanted="ata_piix sd_mod xhci_pci usb_storage virtio_pci virtio_blk vfat nls_cp437 nls_ascii nls_iso8859-1 ext4 crc32c_generic"
 # The module trees kept of the kernel package (the rest is ~350 MB).
-kept="fs net/9p lib crypto block drivers/virtio drivers/block drivers/ata drivers/scsi drivers/usb"
+kept="fs net/9p lib crypto block drivers/virtio drivers/block drivers/ata drivers/scsi drivers/usb drivers/md"
 
 if [ ! -s vmlinuz ] || [ "$(cat kernel.kept 2>/dev/null)" != "$kept" ]; then
     rm -rf kernel deb && mkdir -p deb
@@ -52,8 +53,9 @@ moddir=$(ls -d kernel/lib/modules/*/)
 # the paths of a module set, each after the modules it needs, in "order".
 add_module() {
     local name=$1 path dep
-    [ -n "${seen[$name]:-}" ] && return 0
-    seen[$name]=1
+    # depends= may spell a name with "-" that a list spells with "_".
+    [ -n "${seen[${name//-/_}]:-}" ] && return 0
+    seen[${name//-/_}]=1
     path=$(find "$moddir" -name "$name.ko" -o -name "${name//_/-}.ko" | head -n1)
     if [ -z "$path" ]; then
         path=$(find "$moddir" -name "${name//-/_}.ko" | head -n1)
