@@ -268,8 +268,10 @@ void curltransfer::takelistlines(bool atend)
     }
     qsizetype from = 0;
     for (;;) {
-        qsizetype end = listpending.indexOf('\n', from);
+        // A line that keeps arriving is looked through only where it grew.
+        qsizetype end = listpending.indexOf('\n', qMax(from, listscanned));
         if (end < 0) {
+            listscanned = listpending.size();
             if (!atend || from >= listpending.size())
                 break;
             end = listpending.size();
@@ -282,7 +284,9 @@ void curltransfer::takelistlines(bool atend)
             emit listInfo(entry);
         from = end + 1;
     }
-    listpending.remove(0, qMin(from, listpending.size()));
+    const qsizetype taken = qMin(from, listpending.size());
+    listpending.remove(0, taken);
+    listscanned = qMax<qsizetype>(0, listscanned - taken);
 }
 
 size_t curltransfer::headercallback(char *data, size_t size, size_t count, void *self)

@@ -174,6 +174,7 @@ private:
     QByteArray bodybytes;
     qint64 received = 0;  // body bytes taken, to the sink or kept
     QByteArray listpending;
+    qsizetype listscanned = 0; // the bytes of listpending known to hold no line end
     curl_off_t lastreported = 0;  // nothing is reported before data arrives
 };
 
