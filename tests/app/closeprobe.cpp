@@ -6,8 +6,12 @@
 //            message box, answered with PROBE_ANSWER ("yes" or "no"),
 //            "result" (the result page came up; the window is then closed)
 // The window is closed once the tool notes its process id in
-// PROBE_DIR/tool.pid.  The exit status is the program's own.
+// PROBE_DIR/tool.pid.  With PROBE_STALLMS the program gives up on a step
+// without progress after that many milliseconds, and the window is left
+// open until the result page comes up: "result<TAB>text" is its text.  The
+// exit status is the program's own.
 #include "app/drovalinte.h"
+#include "app/external.h"
 #include "app/startup.h"
 #include "probewindow.h"
 
@@ -36,6 +40,9 @@ void logevent(const QString &line)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    const bool stalls = qEnvironmentVariableIsSet("PROBE_STALLMS");
+    if (stalls)
+        external::setstalllimit(std::chrono::milliseconds(qEnvironmentVariableIntValue("PROBE_STALLMS")));
     QTimer watcher;
     bool pressed = false;
     bool closed = false;
@@ -54,7 +61,11 @@ int main(int argc, char **argv)
             pressed = true;
             logevent(QStringLiteral("ok"));
             QMetaObject::invokeMethod(window, &Drovalinte::on_okbutton_clicked, Qt::QueuedConnection);
-        } else if (!closed && QFile::exists(probefile("tool.pid"))) {
+        } else if (stalls && !closed && window->rebootlayer->isVisible()) {
+            closed = true;
+            logevent(QStringLiteral("result\t%1").arg(window->rebootmsgtext->toPlainText()));
+            QMetaObject::invokeMethod(window, &QWidget::close, Qt::QueuedConnection);
+        } else if (!stalls && !closed && QFile::exists(probefile("tool.pid"))) {
             closed = true;
             logevent(QStringLiteral("close"));
             // Queued: the question it brings up must find this watcher free

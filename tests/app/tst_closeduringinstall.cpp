@@ -5,6 +5,10 @@
 // runs and answers the question; the tool is a stand-in for 7-Zip that
 // takes its time.  The USB stick is an ext4 file system on a loop device of
 // this test's own, mounted in its own mount namespace.
+//
+// And a drive that stops taking data while the window is open: the step is
+// given up at the stall time, the result page names it, and nothing more of
+// the install runs.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -92,6 +96,57 @@ private slots:
         QVERIFY(!pid.isEmpty());
         QVERIFY2(!QFileInfo::exists(QStringLiteral("/proc/") + pid), "the tool still runs");
         QCOMPARE(QFileInfo::exists(probedir.filePath(QStringLiteral("tool.done"))), toolfinished);
+    }
+
+    void drivestops()
+    {
+        // A stand-in for 7-Zip that lists a kernel and, asked to take it
+        // out, shows a little progress and then none: a drive that stopped.
+        QTemporaryDir probedir;
+        const QString bin = probedir.filePath(QStringLiteral("bin"));
+        const QString image = work.filePath(QStringLiteral("image.iso"));
+        QVERIFY(testsupport::writefile(bin + QStringLiteral("/7z"), R"(#!/bin/sh
+echo "$*" >> "$PROBE_DIR/tool.log"
+case " $* " in
+*" l "*) printf -- '----------\nPath = vmlinuz\nFolder = -\nSize = 4000000\n\nPath = data.bin\nFolder = -\nSize = 9000\n' ;;
+*) echo $$ > "$PROBE_DIR/tool.pid"; echo ' 10% - vmlinuz'; exec sleep 300 ;;
+esac
+)"));
+        QVERIFY(QFile::setPermissions(bin + QStringLiteral("/7z"), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+
+        QProcess probe;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PATH"), bin + QStringLiteral(":/usr/sbin:/usr/bin:/sbin:/bin"));
+        env.insert(QStringLiteral("PROBE_DIR"), probedir.path());
+        env.insert(QStringLiteral("PROBE_STALLMS"), QStringLiteral("1500"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        probe.setProcessEnvironment(env);
+        probe.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        probe.start(QStringLiteral(CLOSEPROBE), {"rootcheck=no", "targetdrive=" + stick, "isofile=" + image});
+        const bool ended = probe.waitForFinished(60000);
+        if (!ended) {
+            probe.kill();
+            probe.waitForFinished();
+        }
+        QVERIFY2(ended, "the program did not end");
+        QCOMPARE(probe.exitStatus(), QProcess::NormalExit);
+
+        const QStringList events = QString::fromUtf8(testsupport::readfile(probedir.filePath(QStringLiteral("events"))))
+                                       .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(events.size(), 2);
+        QCOMPARE(events.first(), QStringLiteral("ok"));
+        QCOMPARE(events.last(),
+                 QStringLiteral("result\tThe installation did not complete. Failed: Extracting vmlinuz from the image "
+                                "to %1 (no progress writing to %2 for 1.5 s)")
+                     .arg(QDir(stickdir).canonicalPath(), stick));
+        // The listing, the one extraction given up, and nothing after it.
+        const QStringList runs = QString::fromUtf8(testsupport::readfile(probedir.filePath(QStringLiteral("tool.log"))))
+                                     .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(runs.size(), 2);
+        const QString pid = QString::fromLatin1(testsupport::readfile(probedir.filePath(QStringLiteral("tool.pid")))).trimmed();
+        QVERIFY(!pid.isEmpty());
+        QVERIFY2(!QFileInfo::exists(QStringLiteral("/proc/") + pid), "the tool still runs");
+        QVERIFY(!QFileInfo::exists(stickdir + QStringLiteral("/syslinux.cfg")));
     }
 
     void cleanupTestCase()
