@@ -418,8 +418,8 @@ public:
     QStringList failedsteps;
     // Flushes what the install wrote (a USB drive's own file system) and
     // answers why it failed: empty when every write reached the drive.  A
-    // flush the drive takes nothing of for the stall time is given up, and
-    // the drive counts as failed (drivefault).
+    // flush the drive takes nothing of for the stall time ends the install
+    // (enddrivefault).
     QString flushtarget();
     // Why a long step writing to dir was given up: "no progress writing to"
     // the drive (its device, when dir lies on it) or dir, for the stall time.
@@ -466,8 +466,10 @@ public:
     void endfetch();
     QString fetchpagetext(const QString &url);
     // The page and, when it did not arrive, why it was cut off: redirects
-    // included, it must have arrived by deadline.
-    download::fetchedtext fetchpage(const QString &url, QDeadlineTimer deadline, int followed = 0);
+    // included, it must have arrived by deadline (the listing time limit
+    // from now when none is given).
+    download::fetchedtext fetchpage(const QString &url, QDeadlineTimer deadline = QDeadlineTimer::Forever,
+                                    int followed = 0);
     void showdownloadfailure(const QString &url);
 
     // download/mirrorsearch.cpp: directory listings and mirror search

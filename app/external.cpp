@@ -10,6 +10,7 @@
 #include <array>
 #include <atomic>
 #include <memory>
+#include <optional>
 
 namespace external {
 
@@ -49,7 +50,7 @@ std::atomic<qint64> stallms{std::chrono::milliseconds(stalltime).count()};
 QMutex drivelock;
 QString drivestatpath;
 
-// How often a watched tool's progress is looked at.
+// How often a watched step's progress is looked at.
 constexpr int progresspollms = 500;
 
 // How often a waiting worker looks at the clock and at the stop request.
@@ -150,6 +151,27 @@ qint64 watcheddrivesectors()
         return 0;
     // The seventh field: sectors written.
     return stat.readAll().simplified().split(' ').value(6).toLongLong();
+}
+
+progresswatch::progresswatch()
+    : lastsectors(watcheddrivesectors()), limitms(stalllimit().count())
+{
+    sincechange.start();
+    sincelook.start();
+}
+
+bool progresswatch::stalled(qint64 count)
+{
+    if (sincelook.elapsed() >= progresspollms) {
+        sincelook.restart();
+        const qint64 sectors = watcheddrivesectors();
+        if (count != lastcount || sectors != lastsectors) {
+            lastcount = count;
+            lastsectors = sectors;
+            sincechange.restart();
+        }
+    }
+    return sincechange.elapsed() >= limitms;
 }
 
 QString toolresult::failure() const
@@ -296,7 +318,6 @@ void callexternappT::run()
     result.limit = external::timelimit(work);
     const qint64 limit = result.limit.count();
     const bool watched = external::showsprogress(work);
-    const qint64 stalllimit = external::stalllimit().count();
     const qint64 pid = process->processId();
     QElapsedTimer clock;
     clock.start();
@@ -312,32 +333,22 @@ void callexternappT::run()
         if (!pieces.isEmpty())
             onpieces(pieces);
     };
-    // What shows progress: output, the tool's own reading and writing, and
-    // the sectors the drive has taken.  Any change counts.
-    const auto progressmark = [&] {
-        return std::array<qint64, 3>{qint64(output.size() + process->bytesAvailable()), external::iocount(pid),
-                                     external::watcheddrivesectors()};
+    // What shows progress: output and the tool's own reading and writing
+    // (besides what the drive takes).
+    const auto progresscount = [&] {
+        return qint64(output.size() + process->bytesAvailable()) + external::iocount(pid);
     };
-    std::array<qint64, 3> lastmark = watched ? progressmark() : std::array<qint64, 3>{};
-    qint64 lastprogress = 0;
-    qint64 lastlook = 0;
+    std::optional<external::progresswatch> watch;
+    if (watched)
+        watch.emplace();
     toolend end = toolend::exited;
     while (!process->waitForFinished(external::pollms) && process->state() != QProcess::NotRunning) {
         takeoutput(false);
-        const qint64 now = clock.elapsed();
-        if (watched && now - lastlook >= external::progresspollms) {
-            lastlook = now;
-            const std::array<qint64, 3> mark = progressmark();
-            if (mark != lastmark) {
-                lastmark = mark;
-                lastprogress = now;
-            }
-        }
         if (external::stoprequested()) {
             end = toolend::stopped;
-        } else if (now >= limit) {
+        } else if (clock.elapsed() >= limit) {
             end = toolend::timedout;
-        } else if (watched && now - lastprogress >= stalllimit) {
+        } else if (watch && watch->stalled(progresscount())) {
             end = toolend::stalled;
             result.limit = external::stalllimit();
         } else {

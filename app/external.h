@@ -13,6 +13,7 @@
 // that fails with the tool can say why.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
 #include <QThread>
@@ -62,6 +63,26 @@ void setstalllimit(std::chrono::milliseconds limit);
 void setwatcheddrive(const QString &statpath);
 // The sectors the watched drive has written so far; 0 without one.
 qint64 watcheddrivesectors();
+
+// Watches a long step for progress: a change of the count it is given (a
+// count that only grows while the step goes on: bytes, blocks, output) or
+// of the sectors the watched drive has written.  It looks at them at most
+// twice a second.
+class progresswatch
+{
+public:
+    progresswatch();
+    // Takes the step's count now; true when neither it nor the drive has
+    // moved for stalllimit().
+    bool stalled(qint64 count);
+
+private:
+    QElapsedTimer sincechange;
+    QElapsedTimer sincelook;
+    qint64 lastcount = 0;
+    qint64 lastsectors = 0;
+    qint64 limitms = 0;
+};
 
 // How a run ended.
 enum class toolend {

@@ -6,7 +6,6 @@
 #include "app/external.h"
 #include "app/prompts.h"
 
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
@@ -145,27 +144,29 @@ bool progress::runwatched(QThread &worker, const std::function<qint64()> &progre
 {
     QEventLoop loop;
     QObject::connect(&worker, &QThread::finished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
-    QTimer watch;
-    QElapsedTimer sinceprogress;
-    sinceprogress.start();
-    std::pair<qint64, qint64> lastmark{progress(), external::watcheddrivesectors()};
-    QObject::connect(&watch, &QTimer::timeout, &loop, [&] {
-        const std::pair<qint64, qint64> mark{progress(), external::watcheddrivesectors()};
-        if (mark != lastmark) {
-            lastmark = mark;
-            sinceprogress.restart();
-        } else if (!stalled && sinceprogress.elapsed() >= external::stalllimit().count()) {
+    QTimer look;
+    external::progresswatch watch;
+    QObject::connect(&look, &QTimer::timeout, &loop, [&] {
+        if (!stalled && watch.stalled(progress())) {
             stalled = true;
             QTimer::singleShot(stallgracems, &loop, &QEventLoop::quit);
         }
     });
-    watch.start(500);
+    look.start(500);
     worker.start(QThread::InheritPriority);
     loop.exec();
-    watch.stop();
+    look.stop();
     // Given up, it has had its grace period in the loop (which its end
     // cut short).
     return stalled ? worker.wait(100) : worker.wait();
+}
+
+void progress::disposeof(QThread *worker)
+{
+    if (worker->isRunning())
+        QObject::connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    else
+        delete worker;
 }
 
 bool Drovalinte::copywithprogress(const QString &sourcepath, const QString &destpath)
@@ -177,10 +178,7 @@ bool Drovalinte::copywithprogress(const QString &sourcepath, const QString &dest
     copier->destpath = destpath;
     const bool copied = runcopythread(*copier);
     const bool stalled = copier->stalled;
-    if (copier->isRunning())
-        connect(copier, &QThread::finished, copier, &QObject::deleteLater);
-    else
-        delete copier;
+    progress::disposeof(copier);
     if (stalled)
         enddrivefault(tr("Copying %1 to %2 (%3)").arg(sourcepath, destpath, stallreason(QFileInfo(destpath).path())));
     return copied;

@@ -60,6 +60,10 @@ constexpr int stallgracems = 2000;
 // data, and it is left to itself (its object must outlive it).
 bool runwatched(QThread &worker, const std::function<qint64()> &progress, std::atomic<bool> &stalled);
 
+// Deletes a worker made on the heap for runwatched: now when it has ended,
+// else once it does.
+void disposeof(QThread *worker);
+
 // How far the copy may run ahead of the drive: the bytes it reports are
 // never more than this beyond those that reached the drive.
 constexpr qint64 copyaheadbytes = 8 * 1024 * 1024;

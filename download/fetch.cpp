@@ -130,13 +130,15 @@ void Drovalinte::endfetch()
 
 QString Drovalinte::fetchpagetext(const QString &url)
 {
-    return fetchpage(url, QDeadlineTimer(download::curltransfer::listingtimeoutms)).text;
+    return fetchpage(url).text;
 }
 
 download::fetchedtext Drovalinte::fetchpage(const QString &url, QDeadlineTimer deadline, int followed)
 {
     if (followed > download::maxfollowed)
         return {};
+    if (deadline.isForever())
+        deadline.setRemainingTime(download::curltransfer::listingtimeoutms);
     download::curltransfer transfer;
     transfer.setdeadline(deadline);
     runtransfer(transfer, download::fetchaddressof(url, true), nullptr);

@@ -76,7 +76,7 @@ QStringList Drovalinte::listftpdir(const QString &dir, int minbytes, int maxbyte
 
 QStringList Drovalinte::listpagelinks(const QString &dir)
 {
-    const download::fetchedtext page = fetchpage(dir, QDeadlineTimer(download::curltransfer::listingtimeoutms));
+    const download::fetchedtext page = fetchpage(dir);
     reportunlistable(dir, page.why);
     return download::pagelinks(page.text);
 }

@@ -241,10 +241,8 @@ QString Drovalinte::flushtarget()
     const bool ondrive = installtype == installkind::usb && !targetpath.isEmpty();
     const QStringList arguments = ondrive ? QStringList{QStringLiteral("-f"), targetpath} : QStringList();
     const external::toolresult synced = runexternal(QStringLiteral("sync"), arguments, external::toolwork::sync);
-    if (synced.end == external::toolend::stalled) {
-        drivefault = true;
-        return stallreason(targetpath);
-    }
+    if (synced.end == external::toolend::stalled)
+        enddrivefault(tr("Syncing filesystems (%1)").arg(stallreason(targetpath)));
     return synced.failure();
 }
 
@@ -315,18 +313,14 @@ void Drovalinte::makepersistencefile()
     writer->path = path;
     writer->megabytes = persistencemb;
     int blocks = 0;
-    bool ended = false;
     {
         QObject receiver; // the connection ends here, also for a writer left running
         connect(writer, &persistencefileT::blockswritten, &receiver,
                 [this, &blocks](int count) { tprogress->setValue(blocks = count); }, Qt::QueuedConnection);
-        ended = progress::runwatched(*writer, [&blocks] { return qint64(blocks); }, writer->stalled);
+        progress::runwatched(*writer, [&blocks] { return qint64(blocks); }, writer->stalled);
     }
     if (writer->stalled) {
-        if (ended)
-            delete writer;
-        else
-            connect(writer, &QThread::finished, writer, &QObject::deleteLater);
+        progress::disposeof(writer);
         enddrivefault(tr("Writing the persistence file %1 (%2)").arg(path, stallreason(targetpath)));
     }
     const std::unique_ptr<persistencefileT> owned(writer);

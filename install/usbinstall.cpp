@@ -102,8 +102,6 @@ bool Drovalinte::installtousb()
     if (!usbinstallfailure.isEmpty())
         return false;
     if (const QString unflushed = flushtarget(); !unflushed.isEmpty()) {
-        if (drivefault)
-            enddrivefault(tr("Writing the files to %1 (%2)").arg(targetpartition, unflushed));
         fail(tr("Writing the files to %1 (%2)").arg(targetpartition, unflushed));
         return false;
     }
