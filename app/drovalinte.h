@@ -393,7 +393,10 @@ public:
     QString runbootloaderinstaller();
     bool hasbootloaderinstalled();
     bool setbootflag();
-    bool writebootcode();
+    // Writes the boot code to the whole disk and waits until the disk has
+    // it; answers why not (empty when it has).  A disk that takes nothing
+    // for the stall time ends the install (enddrivefault).
+    QString writebootcode();
     // These answer whether every file they write was written.
     bool writemenumodules(const QString &dir);
     bool writegeneratedmenu();
@@ -416,11 +419,15 @@ public:
     // ends with a non-zero status instead of "exitstatus:success".
     void reportfailedstep(const QString &step);
     QStringList failedsteps;
-    // Flushes what the install wrote (a USB drive's own file system) and
-    // answers why it failed: empty when every write reached the drive.  A
-    // flush the drive takes nothing of for the stall time ends the install
-    // (enddrivefault).
+    // Flushes what the install wrote (each file system of writtenfilesystems,
+    // through its own answer) and answers why it failed: empty when every
+    // write reached the drive.  A flush the drive takes nothing of for the
+    // stall time ends the install (enddrivefault).
     QString flushtarget();
+    // One directory of each file system the install writes to: a USB
+    // drive's; on the hard disk those of /boot, "/", the image's files, the
+    // GRUB configurations and the install record.
+    QStringList writtenfilesystems() const;
     // Why a long step writing to dir was given up: "no progress writing to"
     // the drive (its device, when dir lies on it) or dir, for the stall time.
     QString stallreason(const QString &dir) const;

@@ -233,13 +233,33 @@ void Drovalinte::reportfailedstep(const QString &step)
     failedsteps << step;
 }
 
+QStringList Drovalinte::writtenfilesystems() const
+{
+    if (installtype == installkind::usb)
+        return targetpath.isEmpty() ? QStringList() : QStringList{targetpath};
+    if (installtype != installkind::harddisk)
+        return {};
+    // The kernel, initrd and list files, the image's files below "/", the
+    // GRUB configurations and the install record: /boot, or a directory the
+    // image brings, may be a file system of its own.
+    QStringList dirs{targetpath, targetdrive, QFileInfo(grub2cfg).path(), QFileInfo(menulst).path(),
+                     QFileInfo(QSettings(QSettings::SystemScope, QStringLiteral("Drovalinte")).fileName()).path()};
+    const QString root = placement::resolveddir(targetdrive);
+    if (!root.isEmpty()) {
+        for (const QString &name : std::as_const(layoutfiles))
+            dirs << QFileInfo(placement::joined(root, name)).path();
+    }
+    return placement::onedirperfilesystem(dirs);
+}
+
 QString Drovalinte::flushtarget()
 {
-    // A USB drive's own file system is flushed, and its answer says whether
-    // every write reached the drive (a write the drive refused after the
-    // page cache took it shows nowhere else).
-    const bool ondrive = installtype == installkind::usb && !targetpath.isEmpty();
-    const QStringList arguments = ondrive ? QStringList{QStringLiteral("-f"), targetpath} : QStringList();
+    // Each file system the install wrote to is flushed, and its answer says
+    // whether every write reached the disk (a write the disk refused after
+    // the page cache took it shows nowhere else).  Without a place to name,
+    // everything is flushed.
+    const QStringList filesystems = writtenfilesystems();
+    const QStringList arguments = filesystems.isEmpty() ? QStringList() : QStringList{QStringLiteral("-f")} + filesystems;
     const external::toolresult synced = runexternal(QStringLiteral("sync"), arguments, external::toolwork::sync);
     if (synced.end == external::toolend::stalled)
         enddrivefault(tr("Syncing filesystems (%1)").arg(stallreason(targetpath)));

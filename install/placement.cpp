@@ -66,4 +66,23 @@ bool movenoreplace(const QString &from, const QString &to)
     return !entryexists(to) && std::rename(source.constData(), destination.constData()) == 0;
 }
 
+QStringList onedirperfilesystem(const QStringList &dirs)
+{
+    QStringList chosen;
+    QSet<QString> looked;
+    QSet<dev_t> filesystems;
+    for (const QString &dir : dirs) {
+        if (looked.contains(dir))
+            continue;
+        looked.insert(dir);
+        struct stat status;
+        if (::stat(QFile::encodeName(dir).constData(), &status) == 0 && S_ISDIR(status.st_mode)
+            && !filesystems.contains(status.st_dev)) {
+            filesystems.insert(status.st_dev);
+            chosen << dir;
+        }
+    }
+    return chosen;
+}
+
 } // namespace placement

@@ -87,4 +87,9 @@ QString linkcontent(const QString &path);
 // Moves from to to, never replacing an entry that is at to.
 bool movenoreplace(const QString &from, const QString &to);
 
+// One directory of each file system that the existing directories among
+// dirs lie on (the first one named of it), in their order: flushing these
+// flushes every one of those file systems once.
+QStringList onedirperfilesystem(const QStringList &dirs);
+
 } // namespace placement

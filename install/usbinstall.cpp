@@ -3,12 +3,20 @@
 // usbinstallrules.cpp).
 #include "install/usbinstall.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+#include <memory>
+
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "app/drovalinte.h"
 #include "app/external.h"
+#include "app/progress.h"
 #include "install/drives.h"
 
 namespace {
@@ -106,7 +114,11 @@ bool Drovalinte::installtousb()
         return false;
     }
 
-    const QString installer = runbootloaderinstaller();
+    QString installer = runbootloaderinstaller();
+    // The boot loader's files and the partition's boot sector reach the
+    // drive before the disk is made to start them.
+    if (installer.isEmpty())
+        installer = flushtarget();
     const bool installed = installer.isEmpty() && hasbootloaderinstalled();
     if (!installer.isEmpty())
         fail(tr("Installing the boot loader to %1 (%2)").arg(targetpartition, installer));
@@ -121,8 +133,9 @@ bool Drovalinte::installtousb()
         } else {
             if (!setbootflag())
                 fail(tr("Setting the boot flag of %1 on %2").arg(targetpartition, targetdisk));
-            if (!writebootcode())
-                fail(tr("Writing the boot code to %1").arg(targetdisk));
+            // Written after the flag: its flush takes the flag to the disk too.
+            if (const QString unwritten = writebootcode(); !unwritten.isEmpty())
+                fail(tr("Writing the boot code to %1 (%2)").arg(targetdisk, unwritten));
         }
     }
     return usbinstallfailure.isEmpty();
@@ -175,16 +188,47 @@ bool Drovalinte::setbootflag()
     return active.value_or(true);
 }
 
-bool Drovalinte::writebootcode()
+QString Drovalinte::writebootcode()
 {
     const QByteArray code = resourcebytes(QStringLiteral("mbr.bin"));
-    QFile disk(targetdisk);
-    // Opened without truncation: only the first 440 bytes change.
-    if (code.isEmpty() || !disk.open(QIODevice::ReadWrite | QIODevice::ExistingOnly))
-        return false;
-    const bool written = disk.write(code) == code.size() && disk.flush();
-    disk.close();
-    return written && firstbytes(targetdisk, code.size()) == code;
+    if (code.isEmpty())
+        return tr("the boot code is not in the program");
+    // On the heap: a disk that takes nothing holds its writer in the kernel,
+    // and the writer is then left to itself.
+    auto *writer = new bootcodeT;
+    writer->disk = targetdisk;
+    writer->code = code;
+    progress::runwatched(*writer, [] { return qint64(0); }, writer->stalled);
+    if (writer->stalled) {
+        progress::disposeof(writer);
+        enddrivefault(tr("Writing the boot code to %1 (%2)").arg(targetdisk, stallreason(targetpath)));
+    }
+    const std::unique_ptr<bootcodeT> owned(writer);
+    if (!writer->failure.isEmpty())
+        return writer->failure;
+    if (firstbytes(targetdisk, code.size()) != code)
+        return tr("the disk holds other bytes where the boot code was written");
+    return {};
+}
+
+void bootcodeT::run()
+{
+    const external::runningwork counted;
+    // Opened without truncation: only the first bytes change.
+    const int fd = ::open(QFile::encodeName(disk).constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0) {
+        failure = qt_error_string(errno);
+        return;
+    }
+    const ssize_t written = ::pwrite(fd, code.constData(), size_t(code.size()), 0);
+    if (written < 0)
+        failure = qt_error_string(errno);
+    else if (written != code.size())
+        failure = QCoreApplication::translate("Drovalinte", "%1 of %2 bytes written").arg(written).arg(code.size());
+    else if (::fsync(fd) != 0)
+        failure = qt_error_string(errno);
+    if (::close(fd) != 0 && failure.isEmpty())
+        failure = qt_error_string(errno);
 }
 
 bool Drovalinte::writemenumodules(const QString &dir)

@@ -25,7 +25,13 @@
 #            ext4-relabel (a drive without UUID or label: the program labels
 #            it and the root option names that label) |
 #            usb-fat (a stick on a USB bus, found through its by-id name,
-#            without label, with a persistence file)
+#            without label, with a persistence file) |
+#            fat-poweroff, ext4-poweroff (the stick pulled out the moment the
+#            run says it is done: the guest powers off without a sync as
+#            soon as the status line arrives; the stick must boot, and its
+#            persistence file must be there) |
+#            fat-bootcode-eio (the disk refuses writes to its first sector:
+#            the run must name the boot code's step and fail)
 set -uo pipefail
 bootdir=$(realpath "$1")
 case=$2
@@ -54,6 +60,14 @@ usb-fat)
     fs=vfat; nolabel=1; bus=usb; persist=16; source=(method=diskimage "isofile=$bootdir/images/menu.iso")
     menu=("Drovalinte" "Live Fixture" "Safe Fixture" "Text Fixture"); keys=(down down down ret); label=MENUFIXTURE
     booted="DROVALINTE-BOOTED marker=text"; root=archisolabel=MENUFIXTURE ;;
+fat-poweroff)
+    fs=vfat; poweroff=1; persist=16; source=(method=diskimage "isofile=$bootdir/images/menu.iso")
+    menu=("Drovalinte" "Live Fixture" "Safe Fixture" "Text Fixture"); keys=(down down ret)
+    booted="DROVALINTE-BOOTED marker=safe"; root=root=UUID= ;;
+ext4-poweroff)
+    fs=ext4; poweroff=1; persist=16; source=(method=diskimage "isofile=$bootdir/images/menu.iso")
+    menu=("Drovalinte" "Live Fixture" "Text Fixture"); keys=(ret)
+    booted="DROVALINTE-BOOTED marker=live"; root=root=live:UUID= ;;
 fat-native)
     fs=vfat; source=(method=diskimage "isofile=$bootdir/images/native.iso")
     menu=("Native Fixture Menu" "First Native Entry" "Second Native Entry"); keys=(down ret)
@@ -118,6 +132,7 @@ disksize=${disksize:-96M}
 nouuid=${nouuid:-0}
 bus=${bus:-virtio}
 persist=${persist:-0}
+poweroff=${poweroff:-0}
 root=${root:-}
 stamp=drive-$case-$RANDOM$RANDOM
 work=$bootdir/work/$case
@@ -161,6 +176,10 @@ stampit=:
 [ -n "$root" ] && stampit="echo $stamp > /media/usb/drivestamp"
 options=()
 [ "$persist" -gt 0 ] && options=("persistentspace=$persist")
+# Where the run's standard output goes: on to the console, or, for a stick
+# pulled out, to pullout, which powers the guest off at the status line.
+pipe=
+[ "$poweroff" = 1 ] && pipe="| pullout"
 cat > "$work/guest.sh" <<GUEST
 set -u
 $GUEST_BY_ID
@@ -178,9 +197,18 @@ sync
 # partition) and of the partition, before the run.
 dd if=$dev of=/tmp/disk-before bs=1M count=1 status=none
 dd if=$part of=/tmp/part-before bs=1M count=1 status=none
+# Passes the run's standard output on through the kernel's log, which
+# reaches the console before the machine goes, and cuts the power, without
+# a sync, the moment the status line arrives.
+pullout() {
+    while IFS= read -r line; do
+        echo "<2>run-out:\$line" > /dev/kmsg
+        case \$line in exitstatus:*) echo o > /proc/sysrq-trigger; sleep 60 ;; esac
+    done
+}
 cd /tmp
 QT_QPA_PLATFORM=offscreen timeout 240 "$drovalinte" rootcheck=no $(printf '%q ' "${source[@]}") \
-    installtype=USB ${target[*]} ${options[*]} autoinstall=y
+    installtype=USB ${target[*]} ${options[*]} autoinstall=y $pipe
 echo "drovalinte-exit:\$?"
 sync
 cmp -s -n 1048576 /tmp/disk-before $dev && echo "disk-start:unchanged" || echo "disk-start:changed"
@@ -195,7 +223,14 @@ echo "---- dmesg"; dmesg | grep -i 'fat-fs'; echo "---- end of dmesg"
 echo "---- fsck"; $fsck 2>&1; echo "fsck-exit:\${PIPESTATUS[0]}"
 GUEST
 run_guest "$bootdir/guest" "$disk" "$work/guest.sh" "$work/install.log" "$bus"
-if [ "$expectfailure" = 1 ]; then
+if [ "$poweroff" = 1 ]; then
+    log_has "$work/install.log" "run-out:exitstatus:success" || fail "the unattended run did not print exitstatus:success"
+    log_has "$work/install.log" "drovalinte-exit:" && fail "the guest was not powered off at the status line"
+    if [ $failed -ne 0 ]; then
+        echo "---- install console"; strip_ansi < "$work/install.log" | grep -v '^  , ' | tail -n 60
+        exit 1
+    fi
+elif [ "$expectfailure" = 1 ]; then
     log_has "$work/install.log" "exitstatus:failed" || fail "the failed set-up did not print exitstatus:failed"
     log_has "$work/install.log" "exitstatus:success" && fail "the failed set-up printed exitstatus:success"
     log_has "$work/install.log" "drovalinte-exit:0" && fail "the failed set-up ended with status 0"
@@ -215,21 +250,22 @@ if [ "$expectfailure" = 1 ]; then
     fi
     echo "PASS ($case): the failed install is reported, status 1"
     exit 0
-fi
-log_has "$work/install.log" "exitstatus:success" || fail "the unattended run did not print exitstatus:success"
-log_has "$work/install.log" "drovalinte-exit:0" || fail "the unattended run did not end with status 0"
-log_has "$work/install.log" "disk-start:changed" || fail "no boot code or flag was written to the disk"
-# Nothing is written underneath the mounted file system: the kernel logs no
-# FAT error and the file system is clean afterwards.
-strip_ansi < "$work/install.log" | sed -n '/^---- dmesg/,/^---- end of dmesg/p' \
-    | grep -iE 'error|corrupt|read-only|badly' && fail "the kernel logged a FAT error"
-log_has "$work/install.log" "fsck-exit:0" || fail "the file system is not clean after the install"
-if [ -n "$label" ]; then
-    log_has "$work/install.log" "label:$label" || fail "the drive did not get the label $label"
-fi
-if [ $failed -ne 0 ]; then
-    echo "---- install console"; strip_ansi < "$work/install.log" | grep -v '^  , ' | tail -n 60
-    exit 1
+else
+    log_has "$work/install.log" "exitstatus:success" || fail "the unattended run did not print exitstatus:success"
+    log_has "$work/install.log" "drovalinte-exit:0" || fail "the unattended run did not end with status 0"
+    log_has "$work/install.log" "disk-start:changed" || fail "no boot code or flag was written to the disk"
+    # Nothing is written underneath the mounted file system: the kernel logs
+    # no FAT error and the file system is clean afterwards.
+    strip_ansi < "$work/install.log" | sed -n '/^---- dmesg/,/^---- end of dmesg/p' \
+        | grep -iE 'error|corrupt|read-only|badly' && fail "the kernel logged a FAT error"
+    log_has "$work/install.log" "fsck-exit:0" || fail "the file system is not clean after the install"
+    if [ -n "$label" ]; then
+        log_has "$work/install.log" "label:$label" || fail "the drive did not get the label $label"
+    fi
+    if [ $failed -ne 0 ]; then
+        echo "---- install console"; strip_ansi < "$work/install.log" | grep -v '^  , ' | tail -n 60
+        exit 1
+    fi
 fi
 
 # -- boot the drive
