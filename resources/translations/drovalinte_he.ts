@@ -449,10 +449,6 @@ Install the &quot;%3&quot; package or your distribution&apos;s equivalent.</sour
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Writing the boot code to %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Installing extlinux to %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -753,6 +749,22 @@ Install the &quot;%3&quot; package or your distribution&apos;s equivalent.</sour
     </message>
     <message>
         <source>Download of %1 stopped: nothing arrived for %2 s</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Writing the boot code to %1 (%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the boot code is not in the program</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the disk holds other bytes where the boot code was written</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 of %2 bytes written</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

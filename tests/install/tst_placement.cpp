@@ -1,5 +1,6 @@
 // The placement rules: names made plain, and the verdict on a resolved
-// place for each kind of target, as tables.
+// place for each kind of target, as tables; and the file systems a set of
+// places lies on.
 #include <QtTest>
 
 #include "install/placement.h"
@@ -113,6 +114,24 @@ private slots:
         QTEST(placement::linktext(written, QStringLiteral("/media/usb/docs/.vlnAB12"), linkdir,
                                   QStringLiteral("/media/usb")),
               "text");
+    }
+
+    // The flush after an install names each file system it wrote to once:
+    // the first directory named of it, links followed, missing places and
+    // files left out.
+    void onedirperfilesystem()
+    {
+        QTemporaryDir tmp;
+        QVERIFY(tmp.isValid());
+        const QString sub = tmp.path() + QStringLiteral("/sub");
+        QVERIFY(QDir().mkpath(sub));
+        QFile file(sub + QStringLiteral("/file"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        const QStringList dirs{tmp.path() + QStringLiteral("/missing"), file.fileName(), sub, tmp.path(),
+                               QStringLiteral("/proc/self"), QStringLiteral("/proc"), QStringLiteral("/proc/self"),
+                               sub};
+        QCOMPARE(placement::onedirperfilesystem(dirs), (QStringList{sub, QStringLiteral("/proc/self")}));
     }
 };
 

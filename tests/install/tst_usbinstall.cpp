@@ -67,6 +67,7 @@ private slots:
     void refusespartitionasdisk();
     void bootflag_data();
     void bootflag();
+    void bootcodereachesdisk();
     void nativeconfig_data();
     void nativeconfig();
 
@@ -373,6 +374,30 @@ void tst_usbinstall::bootflag()
     // Set already: still answers success (sfdisk sets it again, fdisk leaves it).
     QVERIFY(window.setbootflag());
     QCOMPARE(usbinstall::activeflag(readall(loop, 512), 1), std::optional<bool>(true));
+}
+
+// The disk is a loop device over disk.img: what reaches the disk is in the
+// image file.  The mounted partition keeps the disk open, so nothing but
+// the boot code's own flush takes it there.
+void tst_usbinstall::bootcodereachesdisk()
+{
+    Drovalinte window;
+    prepare(window);
+    const QString image = work.filePath(QStringLiteral("disk.img"));
+    const QByteArray code = resource(QStringLiteral("mbr.bin"));
+    QCOMPARE(code.size(), 440);
+    const QByteArray before = readall(image, 512);
+    QVERIFY(before.left(440) != code);
+
+    QCOMPARE(window.writebootcode(), QString());
+    const QByteArray after = readall(image, 512);
+    QCOMPARE(after.left(440), code);
+    QCOMPARE(after.mid(440), before.mid(440)); // the partition table is kept
+
+    // A disk that is not there: the system's reason.
+    window.targetdisk = work.filePath(QStringLiteral("no-such-disk"));
+    QCOMPARE(window.writebootcode(), QStringLiteral("No such file or directory"));
+    QVERIFY(!QFileInfo::exists(window.targetdisk));
 }
 
 void tst_usbinstall::nativeconfig_data()

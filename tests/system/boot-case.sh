@@ -113,6 +113,12 @@ fat-installer-fails)
     fs=vfat; source=(method=diskimage "isofile=$bootdir/images/menu.iso")
     # The installer cannot write its file where a directory takes the name.
     prepare="mkdir /media/usb/ldlinux.sys"; expectfailure=1 ;;
+fat-bootcode-eio)
+    # The disk is partitioned beforehand; in the guest every write to its
+    # first sector fails (qemu's blkdebug), as on a stick that has worn out
+    # there.  Only the disk's flush can tell: the page cache takes the write.
+    fs=vfat; source=(method=diskimage "isofile=$bootdir/images/menu.iso"); partitioned=1; bus=sector0-eio
+    expectfailure=1; failuretext="Writing the boot code to /dev/vda (Input/output error)" ;;
 fat-too-small)
     fs=vfat16; source=(method=diskimage "isofile=$bootdir/images/big.iso"); disksize=24M
     expectfailure=1; failuretext="is out of space, abort installation?" ;;
@@ -133,12 +139,26 @@ nouuid=${nouuid:-0}
 bus=${bus:-virtio}
 persist=${persist:-0}
 poweroff=${poweroff:-0}
+partitioned=${partitioned:-0}
 root=${root:-}
 stamp=drive-$case-$RANDOM$RANDOM
 work=$bootdir/work/$case
 rm -rf "$work" && mkdir -p "$work"
 disk=$work/usb.img
 truncate -s "$disksize" "$disk"
+guestbus=$bus
+if [ "$bus" = sector0-eio ]; then
+    bus=virtio
+    cat > "$work/sector0-eio.conf" <<'CONF'
+[inject-error]
+event = "write_aio"
+iotype = "write"
+errno = "5"
+sector = "0"
+once = "off"
+CONF
+    guestbus=blkdebug:$work/sector0-eio.conf
+fi
 failed=0
 fail() { echo "FAIL ($case): $*"; failed=1; }
 
@@ -180,12 +200,17 @@ options=()
 # pulled out, to pullout, which powers the guest off at the status line.
 pipe=
 [ "$poweroff" = 1 ] && pipe="| pullout"
+partition="echo ',,$parttype' | sfdisk -q $dev"
+if [ "$partitioned" = 1 ]; then
+    echo ",,$parttype" | sfdisk -q "$disk"
+    partition=:
+fi
 cat > "$work/guest.sh" <<GUEST
 set -u
 $GUEST_BY_ID
 wait_block $dev || exit 1
 # A partition without the boot flag: setting it is the installer's job.
-echo ',,$parttype' | sfdisk -q $dev
+$partition
 wait_block $part || exit 1
 $mkfs >/dev/null
 mkdir -p /media/usb && mount $mountoptions $part /media/usb
@@ -197,22 +222,18 @@ sync
 # partition) and of the partition, before the run.
 dd if=$dev of=/tmp/disk-before bs=1M count=1 status=none
 dd if=$part of=/tmp/part-before bs=1M count=1 status=none
-# Passes the run's standard output on through the kernel's log, which
-# reaches the console before the machine goes, and cuts the power, without
-# a sync, the moment the status line arrives.
-pullout() {
-    while IFS= read -r line; do
-        echo "<2>run-out:\$line" > /dev/kmsg
-        case \$line in exitstatus:*) echo o > /proc/sysrq-trigger; sleep 60 ;; esac
-    done
-}
+$GUEST_PULLOUT
 cd /tmp
 QT_QPA_PLATFORM=offscreen timeout 240 "$drovalinte" rootcheck=no $(printf '%q ' "${source[@]}") \
     installtype=USB ${target[*]} ${options[*]} autoinstall=y $pipe
 echo "drovalinte-exit:\$?"
 sync
-cmp -s -n 1048576 /tmp/disk-before $dev && echo "disk-start:unchanged" || echo "disk-start:changed"
-cmp -s -n 1048576 /tmp/part-before $part && echo "partition-start:unchanged" || echo "partition-start:changed"
+# Read from the disk, not from the page cache (which keeps a write the disk
+# refused).
+dd if=$dev bs=1M count=1 iflag=direct status=none | cmp -s /tmp/disk-before - \
+    && echo "disk-start:unchanged" || echo "disk-start:changed"
+dd if=$part bs=1M count=1 iflag=direct status=none | cmp -s /tmp/part-before - \
+    && echo "partition-start:unchanged" || echo "partition-start:changed"
 echo "entries:\$(ls -A /media/usb | wc -l)"
 ls -la /media/usb
 echo "---- syslinux.cfg"; cat /media/usb/syslinux.cfg 2>/dev/null
@@ -222,7 +243,7 @@ echo "label:\$(blkid -s LABEL -o value $part)"
 echo "---- dmesg"; dmesg | grep -i 'fat-fs'; echo "---- end of dmesg"
 echo "---- fsck"; $fsck 2>&1; echo "fsck-exit:\${PIPESTATUS[0]}"
 GUEST
-run_guest "$bootdir/guest" "$disk" "$work/guest.sh" "$work/install.log" "$bus"
+run_guest "$bootdir/guest" "$disk" "$work/guest.sh" "$work/install.log" "$guestbus"
 if [ "$poweroff" = 1 ]; then
     log_has "$work/install.log" "run-out:exitstatus:success" || fail "the unattended run did not print exitstatus:success"
     log_has "$work/install.log" "drovalinte-exit:" && fail "the guest was not powered off at the status line"

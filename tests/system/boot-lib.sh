@@ -4,13 +4,16 @@
 QEMU=${QEMU:-qemu-system-x86_64}
 
 # target_args DISK [BUS]: the qemu arguments that attach DISK (serial
-# DRVTEST) to the install guest: a virtio disk, or with BUS "usb" a USB stick
-# on an xHCI controller.
+# DRVTEST) to the install guest: a virtio disk, with BUS "usb" a USB stick
+# on an xHCI controller, with BUS "blkdebug:CONFIG" a virtio disk whose
+# requests fail as qemu's blkdebug CONFIG file says.
 target_args() {
     local disk=$1 bus=${2:-virtio}
     case $bus in
     usb) printf '%s\n' -drive "file=$disk,format=raw,if=none,id=target" -device qemu-xhci,id=xhci \
              -device usb-storage,bus=xhci.0,drive=target,serial=DRVTEST ;;
+    blkdebug:*) printf '%s\n' -drive "file=blkdebug:${bus#blkdebug:}:$disk,format=raw,if=none,id=target" \
+           -device virtio-blk-pci,drive=target,serial=DRVTEST ;;
     *) printf '%s\n' -drive "file=$disk,format=raw,if=none,id=target" \
            -device virtio-blk-pci,drive=target,serial=DRVTEST ;;
     esac
@@ -71,6 +74,22 @@ link_by_id() {
         [ -e "$p/partition" ] && ln -sf ../../${p##*/} /dev/disk/by-id/$name-part$(cat $p/partition)
     done
     ls -l /dev/disk/by-id
+}
+SH
+)
+
+# Sourced into a guest script: "RUN | pullout" passes RUN's standard output
+# on through the kernel's log, which reaches the console before the machine
+# goes, and cuts the power, without a sync, the moment a status line
+# ("exitstatus:...") arrives, as a user pulls out a stick the program has
+# called done.  Each line shows as "run-out:LINE".
+GUEST_PULLOUT=$(cat <<'SH'
+pullout() {
+    local line
+    while IFS= read -r line; do
+        echo "<2>run-out:$line" > /dev/kmsg
+        case $line in exitstatus:*) echo o > /proc/sysrq-trigger; sleep 60 ;; esac
+    done
 }
 SH
 )

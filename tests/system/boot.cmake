@@ -9,7 +9,8 @@ set_tests_properties(system.boot_prepare PROPERTIES
   FIXTURES_SETUP bootguest LABELS boot TIMEOUT 300)
 
 foreach(case fat-menu ext4-menu fat-native ext4-native floppy-memdisk fat-kernel fat-kernel-only fat-docs
-             fat-installer-fails fat-too-small minix-refused recipe-memdisk ext4-relabel usb-fat)
+             fat-installer-fails fat-too-small minix-refused recipe-memdisk ext4-relabel usb-fat
+             fat-poweroff ext4-poweroff fat-bootcode-eio)
   add_test(NAME system.boot_${case}
     COMMAND bash ${BOOT_SCRIPTS}/boot-case.sh ${BOOT_DIR} ${case} $<TARGET_FILE:drovalinte>)
   set_tests_properties(system.boot_${case} PROPERTIES
@@ -18,7 +19,7 @@ endforeach()
 
 # The hard-disk install booted: GRUB 2 (and GRUB legacy) on a host disk made
 # in the guest, the program's entries chosen on GRUB's serial console.
-foreach(case grub2-root grub2-bootpart legacy-root)
+foreach(case grub2-root grub2-bootpart legacy-root grub2-poweroff)
   add_test(NAME system.boot_hd-${case}
     COMMAND bash ${BOOT_SCRIPTS}/harddisk-boot.sh ${BOOT_DIR} ${case} $<TARGET_FILE:drovalinte>)
   set_tests_properties(system.boot_hd-${case} PROPERTIES

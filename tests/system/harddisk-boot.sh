@@ -7,7 +7,8 @@
 # the program's entry, and choosing it, and one of the image's own entries,
 # by keys typed on the serial console must start the image's kernel and the
 # marker initrd with the image's options, which must find the root
-# partition (the initrd prints the stamp only that partition holds).
+# partition (the initrd prints the stamp only that partition holds).  The
+# install record goes to the disk's root file system, and must be there.
 # Usage: harddisk-boot.sh BOOTDIR CASE DROVALINTE
 #   BOOTDIR  made by boot-prepare.sh (guest/, images/, grub/)
 #   CASE     grub2-root      GRUB 2, /boot a directory of the root file system
@@ -15,6 +16,10 @@
 #                            the guest's second disk at install time and the
 #                            only one at boot, so GRUB's disk numbers differ
 #            legacy-root     GRUB legacy (menu.lst), /boot on the root
+#            grub2-poweroff  GRUB 2, /boot a partition of its own, and the
+#                            power cut without a sync the moment the run
+#                            prints its status line: what it wrote to both
+#                            file systems must be on the disk
 set -uo pipefail
 bootdir=$(realpath "$1")
 case=$2
@@ -35,10 +40,16 @@ grub2-bootpart)
 legacy-root)
     loader=legacy; bootpart=0; decoy=0
     boots=("1 live root=live:UUID=" "4 text archisolabel=HOSTROOT") ;;
+grub2-poweroff)
+    loader=grub2; bootpart=1; decoy=0; poweroff=1
+    boots=("1 live root=live:UUID=" "4 text archisolabel=HOSTROOT") ;;
 *)
     echo "unknown case $case" >&2; exit 2 ;;
 esac
 
+poweroff=${poweroff:-0}
+pipe=
+[ $poweroff = 1 ] && pipe="| pullout"
 work=$bootdir/work/$case
 rm -rf "$work" && mkdir -p "$work"
 disk=$work/host.img
@@ -74,6 +85,7 @@ legacy=$bootdir/grub/legacy
 cat > "$work/guest.sh" <<GUEST
 set -u
 $GUEST_BY_ID
+$GUEST_PULLOUT
 printf '$table\n' | sfdisk -q $dev
 wait_block $rootdev || exit 1
 $mkfs -L HOSTROOT $rootdev
@@ -129,6 +141,8 @@ fi
 # The disk as the running system's root: the program and its tools from the
 # guest, its own /dev, /proc, /sys and /tmp.
 for d in usr etc; do mkdir -p /mnt/host/\$d && mount --bind /\$d /mnt/host/\$d; done
+# The system-wide settings, where the install is recorded, on the disk.
+mkdir -p /mnt/host/etc/xdg /mnt/host/xdg && mount --bind /mnt/host/xdg /mnt/host/etc/xdg
 for l in bin sbin lib lib32 lib64; do [ -e /mnt/host/\$l ] || ln -s usr/\$l /mnt/host/\$l; done
 mkdir -p /mnt/host/dev /mnt/host/proc /mnt/host/sys /mnt/host/tmp /mnt/host/run
 mount -t devtmpfs dev /mnt/host/dev
@@ -140,22 +154,35 @@ cp "$bootdir/images/live.iso" /mnt/host/tmp/live.iso
 chroot /mnt/host mount
 cd /mnt/host/tmp
 HOME=/tmp XDG_RUNTIME_DIR=/tmp QT_QPA_PLATFORM=offscreen timeout 120 chroot /mnt/host /tmp/drovalinte \
-    rootcheck=no installtype=HDD method=diskimage isofile=/tmp/live.iso autoinstall=y
+    rootcheck=no installtype=HDD method=diskimage isofile=/tmp/live.iso autoinstall=y $pipe
 echo "drovalinte-exit:\$?"
 cd /
 for f in /mnt/host/boot/grub/grub.cfg /mnt/host/boot/grub/menu.lst; do
     [ -f \$f ] && { echo "---- \$f"; cat \$f; }
 done
 ls -la /mnt/host /mnt/host/boot
-for m in tmp sys proc dev etc usr boot; do umount /mnt/host/\$m 2>/dev/null; done
+for m in tmp sys proc dev etc/xdg etc usr boot; do umount /mnt/host/\$m 2>/dev/null; done
 umount /mnt/host
 echo "---- fsck"; e2fsck -fn $rootdev 2>&1; echo "fsck-exit:\$?"
 GUEST
 run_guest "$bootdir/guest" "$disk" "$work/guest.sh" "$work/install.log" virtio "${extra[@]}"
 log=$work/install.log
-log_has "$log" "exitstatus:success" || fail "the unattended install did not print exitstatus:success"
-log_has "$log" "drovalinte-exit:0" || fail "the unattended install did not end with status 0"
-log_has "$log" "fsck-exit:0" || fail "the root file system is not clean after the install"
+if [ $poweroff = 1 ]; then
+    log_has "$log" "run-out:exitstatus:success" || fail "the unattended install did not print exitstatus:success"
+    log_has "$log" "drovalinte-exit:" && fail "the guest was not powered off at the status line"
+else
+    log_has "$log" "exitstatus:success" || fail "the unattended install did not print exitstatus:success"
+    log_has "$log" "drovalinte-exit:0" || fail "the unattended install did not end with status 0"
+    log_has "$log" "fsck-exit:0" || fail "the root file system is not clean after the install"
+fi
+# The record, read from the root file system as the next start finds it
+# (the journal replayed first, as a mount does).
+rootpart=$([ $bootpart = 1 ] && echo 2 || echo 1)
+read -r start size < <(sfdisk -d "$disk" | sed -n "s|^$disk$rootpart : start= *\([0-9]*\), size= *\([0-9]*\),.*|\1 \2|p")
+dd if="$disk" of="$work/root.img" bs=512 skip="$start" count="$size" status=none
+e2fsck -fy "$work/root.img" >"$work/root-fsck.log" 2>&1
+debugfs -R "cat /xdg/Drovalinte.conf" "$work/root.img" 2>/dev/null | grep -qx "Location=/" \
+    || fail "the install record is not on the disk"
 if [ $loader = grub2 ]; then
     log_has "$log" "grub-install-exit:0" || fail "grub-install failed"
 else
