@@ -392,7 +392,9 @@ public:
     // Empty when the installer succeeded, else what went wrong.
     QString runbootloaderinstaller();
     bool hasbootloaderinstalled();
-    bool setbootflag();
+    // Sets the boot flag of the target partition; answers why it is not set
+    // (empty when it is).
+    QString setbootflag();
     // Writes the boot code to the whole disk and waits until the disk has
     // it; answers why not (empty when it has).  A disk that takes nothing
     // for the stall time ends the install (enddrivefault).

@@ -12,12 +12,14 @@
 #include <QHash>
 #include <QSettings>
 
+#include <cerrno>
 #include <cstdio>
 
 #include <memory>
 #include <optional>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/drovalinte.h"
 #include "app/external.h"
@@ -308,6 +310,9 @@ void persistencefileT::run()
         }
         emit blockswritten(written + 1);
     }
+    // On the drive through this descriptor, which answers for every block.
+    if (failure.isEmpty() && ::fdatasync(file.handle()) != 0)
+        failure = qt_error_string(errno);
     file.close();
     if (failure.isEmpty() && file.error() != QFileDevice::NoError)
         failure = file.errorString();

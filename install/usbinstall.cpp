@@ -131,8 +131,8 @@ bool Drovalinte::installtousb()
             // The flag and the boot code belong on the whole disk only.
             fail(tr("Finding the whole disk of %1").arg(targetpartition));
         } else {
-            if (!setbootflag())
-                fail(tr("Setting the boot flag of %1 on %2").arg(targetpartition, targetdisk));
+            if (const QString unset = setbootflag(); !unset.isEmpty())
+                fail(tr("Setting the boot flag of %1 on %2 (%3)").arg(targetpartition, targetdisk, unset));
             // Written after the flag: its flush takes the flag to the disk too.
             if (const QString unwritten = writebootcode(); !unwritten.isEmpty())
                 fail(tr("Writing the boot code to %1 (%2)").arg(targetdisk, unwritten));
@@ -165,11 +165,14 @@ bool Drovalinte::hasbootloaderinstalled()
         && QFile::exists(targetpath + QStringLiteral("ldlinux.c32"));
 }
 
-bool Drovalinte::setbootflag()
+QString Drovalinte::setbootflag()
 {
     const QString number = drives::partitionnumber(targetpartition, targetdisk);
+    // The tool writes the table and flushes it through its own descriptor;
+    // its status says whether the disk took it.
+    QString failure;
     if (!sfdisktool.isEmpty()) {
-        runexternal(sfdisktool, {targetdisk, QStringLiteral("-A"), number}, external::toolwork::change);
+        failure = runexternal(sfdisktool, {targetdisk, QStringLiteral("-A"), number}, external::toolwork::change).failure();
     } else {
         bool isnumber = false;
         const int partition = number.toInt(&isnumber);
@@ -178,14 +181,17 @@ bool Drovalinte::setbootflag()
                                           .output.split(QLatin1Char('\n'));
             const QStringList picked = lines.filter(targetpartition);
             if (!picked.isEmpty() && picked.filter(QStringLiteral("*")).isEmpty())
-                runexternalwithinput(QStringLiteral("fdisk"), {targetdisk},
-                                     QStringLiteral("a\n%1\nw\n").arg(partition), external::toolwork::change);
+                failure = runexternalwithinput(QStringLiteral("fdisk"), {targetdisk},
+                                               QStringLiteral("a\n%1\nw\n").arg(partition), external::toolwork::change)
+                              .failure();
         }
     }
+    if (!failure.isEmpty())
+        return failure;
     // A primary partition of a DOS table can be checked; anything else is
     // taken as it comes.
     const std::optional<bool> active = usbinstall::activeflag(firstbytes(targetdisk, 512), number.toInt());
-    return active.value_or(true);
+    return active.value_or(true) ? QString() : tr("the partition table does not show it");
 }
 
 QString Drovalinte::writebootcode()

@@ -445,10 +445,6 @@ Install the &quot;%3&quot; package or your distribution&apos;s equivalent.</sour
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Setting the boot flag of %1 on %2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Installing extlinux to %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -765,6 +761,14 @@ Install the &quot;%3&quot; package or your distribution&apos;s equivalent.</sour
     </message>
     <message>
         <source>%1 of %2 bytes written</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Setting the boot flag of %1 on %2 (%3)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the partition table does not show it</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -369,10 +369,10 @@ void tst_usbinstall::bootflag()
         QCOMPARE(disk.write(QByteArray(1, '\0')), 1);
     }
     QCOMPARE(usbinstall::activeflag(readall(loop, 512), 1), std::optional<bool>(false));
-    QVERIFY(window.setbootflag());
+    QCOMPARE(window.setbootflag(), QString());
     QCOMPARE(usbinstall::activeflag(readall(loop, 512), 1), std::optional<bool>(true));
     // Set already: still answers success (sfdisk sets it again, fdisk leaves it).
-    QVERIFY(window.setbootflag());
+    QCOMPARE(window.setbootflag(), QString());
     QCOMPARE(usbinstall::activeflag(readall(loop, 512), 1), std::optional<bool>(true));
 }
 

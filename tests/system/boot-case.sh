@@ -31,7 +31,8 @@
 #            soon as the status line arrives; the stick must boot, and its
 #            persistence file must be there) |
 #            fat-bootcode-eio (the disk refuses writes to its first sector:
-#            the run must name the boot code's step and fail)
+#            the run must name the boot flag's and the boot code's steps and
+#            fail)
 set -uo pipefail
 bootdir=$(realpath "$1")
 case=$2
@@ -116,12 +117,15 @@ fat-installer-fails)
 fat-bootcode-eio)
     # The disk is partitioned beforehand; in the guest every write to its
     # first sector fails (qemu's blkdebug), as on a stick that has worn out
-    # there.  Only the disk's flush can tell: the page cache takes the write.
+    # there.  Only a flush of the disk can tell (sfdisk's own, and the boot
+    # code's): the page cache takes the writes.
     fs=vfat; source=(method=diskimage "isofile=$bootdir/images/menu.iso"); partitioned=1; bus=sector0-eio
-    expectfailure=1; failuretext="Writing the boot code to /dev/vda (Input/output error)" ;;
+    expectfailure=1
+    failuretexts=("Setting the boot flag of /dev/vda1 on /dev/vda (sfdisk ended with status 1"
+                  "Writing the boot code to /dev/vda (Input/output error)") ;;
 fat-too-small)
     fs=vfat16; source=(method=diskimage "isofile=$bootdir/images/big.iso"); disksize=24M
-    expectfailure=1; failuretext="is out of space, abort installation?" ;;
+    expectfailure=1; failuretexts=("is out of space, abort installation?") ;;
 minix-refused)
     fs=minix; source=(method=diskimage "isofile=$bootdir/images/menu.iso"); expectfailure=1; untouched=1 ;;
 *)
@@ -133,7 +137,7 @@ expectfailure=${expectfailure:-0}
 untouched=${untouched:-0}
 nolabel=${nolabel:-0}
 label=${label:-}
-failuretext=${failuretext:-}
+[ -n "${failuretexts+set}" ] || failuretexts=()
 disksize=${disksize:-96M}
 nouuid=${nouuid:-0}
 bus=${bus:-virtio}
@@ -258,9 +262,9 @@ elif [ "$expectfailure" = 1 ]; then
     log_has "$work/install.log" "drovalinte-exit:1" || fail "the failed set-up did not end with status 1"
     # No boot code and no boot flag for a drive that cannot start.
     log_has "$work/install.log" "disk-start:unchanged" || fail "the failed set-up changed the start of the disk"
-    if [ -n "$failuretext" ]; then
-        log_has "$work/install.log" "$failuretext" || fail "the run did not say \"$failuretext\""
-    fi
+    for text in "${failuretexts[@]}"; do
+        log_has "$work/install.log" "$text" || fail "the run did not say \"$text\""
+    done
     if [ "$untouched" = 1 ]; then
         log_has "$work/install.log" "partition-start:unchanged" || fail "the refused partition was written to"
         log_has "$work/install.log" "entries:0" || fail "files were written to the refused partition"
