@@ -242,9 +242,9 @@ QStringList Drovalinte::writtenfilesystems() const
     if (installtype != installkind::harddisk)
         return {};
     // The kernel, initrd and list files, the image's files below "/", the
-    // GRUB configurations and the install record: /boot, or a directory the
-    // image brings, may be a file system of its own.
-    QStringList dirs{targetpath, targetdrive, QFileInfo(grub2cfg).path(), QFileInfo(menulst).path(),
+    // GRUB configurations (both in one directory) and the install record:
+    // /boot, or a directory the image brings, may be a file system of its own.
+    QStringList dirs{targetpath, targetdrive, QFileInfo(grub2cfg).path(),
                      QFileInfo(QSettings(QSettings::SystemScope, QStringLiteral("Drovalinte")).fileName()).path()};
     const QString root = placement::resolveddir(targetdrive);
     if (!root.isEmpty()) {

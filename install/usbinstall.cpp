@@ -114,14 +114,14 @@ bool Drovalinte::installtousb()
         return false;
     }
 
-    QString installer = runbootloaderinstaller();
+    QString notinstalled = runbootloaderinstaller();
     // The boot loader's files and the partition's boot sector reach the
     // drive before the disk is made to start them.
-    if (installer.isEmpty())
-        installer = flushtarget();
-    const bool installed = installer.isEmpty() && hasbootloaderinstalled();
-    if (!installer.isEmpty())
-        fail(tr("Installing the boot loader to %1 (%2)").arg(targetpartition, installer));
+    if (notinstalled.isEmpty())
+        notinstalled = flushtarget();
+    const bool installed = notinstalled.isEmpty() && hasbootloaderinstalled();
+    if (!notinstalled.isEmpty())
+        fail(tr("Installing the boot loader to %1 (%2)").arg(targetpartition, notinstalled));
     else if (!installed)
         fail(tr("Installing the boot loader to %1").arg(targetpartition));
 
@@ -210,11 +210,7 @@ QString Drovalinte::writebootcode()
         enddrivefault(tr("Writing the boot code to %1 (%2)").arg(targetdisk, stallreason(targetpath)));
     }
     const std::unique_ptr<bootcodeT> owned(writer);
-    if (!writer->failure.isEmpty())
-        return writer->failure;
-    if (firstbytes(targetdisk, code.size()) != code)
-        return tr("the disk holds other bytes where the boot code was written");
-    return {};
+    return writer->failure;
 }
 
 void bootcodeT::run()

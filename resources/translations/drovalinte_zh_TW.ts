@@ -756,10 +756,6 @@ Install the &quot;%3&quot; package or your distribution&apos;s equivalent.</sour
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>the disk holds other bytes where the boot code was written</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>%1 of %2 bytes written</source>
         <translation type="unfinished"></translation>
     </message>

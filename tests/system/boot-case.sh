@@ -119,7 +119,7 @@ fat-bootcode-eio)
     # first sector fails (qemu's blkdebug), as on a stick that has worn out
     # there.  Only a flush of the disk can tell (sfdisk's own, and the boot
     # code's): the page cache takes the writes.
-    fs=vfat; source=(method=diskimage "isofile=$bootdir/images/menu.iso"); partitioned=1; bus=sector0-eio
+    fs=vfat; source=(method=diskimage "isofile=$bootdir/images/menu.iso"); refusesector0=1
     expectfailure=1
     failuretexts=("Setting the boot flag of /dev/vda1 on /dev/vda (sfdisk ended with status 1"
                   "Writing the boot code to /dev/vda (Input/output error)") ;;
@@ -143,7 +143,7 @@ nouuid=${nouuid:-0}
 bus=${bus:-virtio}
 persist=${persist:-0}
 poweroff=${poweroff:-0}
-partitioned=${partitioned:-0}
+refusesector0=${refusesector0:-0}
 root=${root:-}
 stamp=drive-$case-$RANDOM$RANDOM
 work=$bootdir/work/$case
@@ -151,8 +151,7 @@ rm -rf "$work" && mkdir -p "$work"
 disk=$work/usb.img
 truncate -s "$disksize" "$disk"
 guestbus=$bus
-if [ "$bus" = sector0-eio ]; then
-    bus=virtio
+if [ "$refusesector0" = 1 ]; then
     cat > "$work/sector0-eio.conf" <<'CONF'
 [inject-error]
 event = "write_aio"
@@ -204,8 +203,10 @@ options=()
 # pulled out, to pullout, which powers the guest off at the status line.
 pipe=
 [ "$poweroff" = 1 ] && pipe="| pullout"
+# The guest partitions the disk, unless it refuses its first sector: then
+# that is done here, on the image.
 partition="echo ',,$parttype' | sfdisk -q $dev"
-if [ "$partitioned" = 1 ]; then
+if [ "$refusesector0" = 1 ]; then
     echo ",,$parttype" | sfdisk -q "$disk"
     partition=:
 fi
