@@ -40,6 +40,10 @@ struct targetnaming;
 using membertext = std::function<QString(const QString &member)>;
 } // namespace bootcfg
 
+namespace drivework {
+struct outcome;
+} // namespace drivework
+
 namespace external {
 struct toolresult;
 } // namespace external
@@ -197,9 +201,12 @@ public:
     void markstepdonedirectly(QLabel *step);
     // Both answer whether the whole file was copied.  A copy that makes no
     // progress for the stall time is given up (runcopythread says so in the
-    // copier, and leaves it running when it does not end); copywithprogress
-    // then ends the install there, as the drive takes nothing more.
-    bool copywithprogress(const QString &sourcepath, const QString &destpath);
+    // copier, whose child is left behind); copywithprogress then ends the
+    // install there, as the drive takes nothing more.  With newonly the
+    // destination is made anew (the copy fails where the name is taken);
+    // failure, when given, gets the system's reason for a failed copy.
+    bool copywithprogress(const QString &sourcepath, const QString &destpath, bool newonly = false,
+                          QString *failure = nullptr);
     bool runcopythread(class copyfileT &copier);
     void lowspacecheck(const QString &dirpath);
     // The test of lowspacecheck, without the question.
@@ -223,10 +230,22 @@ public:
     bool askoverwrite(const QString &filepath);
     // These answer whether the file now holds what was asked for
     // (writeresource: also when a person chose to keep the existing file).
+    // Each file is written (and flushed, but by copysmallfile) from a child
+    // process under the stall watch (drivework): a drive that takes nothing
+    // of it for the stall time ends the install.
     bool writeresource(const QString &resourcename, const QString &destination);
     bool rewritefilelines(const QString &filepath, const class QRegularExpression &pattern,
                           const QString &replacement);
     bool savetextfile(const QString &text, const QString &filepath);
+    // A copy of a small file to a new name, which must be free (as
+    // QFile::copy: a copy that fails is removed).
+    bool copysmallfile(const QString &sourcepath, const QString &destpath);
+    // content written to path as drivework::writefile does (flags, flush,
+    // removeonfailure), from a child process under the stall watch.
+    bool writedrivefile(const QString &path, const QByteArray &content, int flags, bool flush, bool removeonfailure);
+    // How a write to path ended: given up for want of progress, it ends the
+    // install (enddrivefault); else answers whether it was done.
+    bool writtento(const QString &path, const drivework::outcome &written);
     QStringList createsubdirs(const QString &parentdir, const QStringList &names);
 
     // app/catalogue.cpp: the distribution catalogue

@@ -2,6 +2,7 @@
 // resources, text rewriting and sub-directories.
 #include "app/fileroutines.h"
 
+#include "app/drivework.h"
 #include "app/drovalinte.h"
 #include "app/external.h"
 #include "app/prompts.h"
@@ -15,9 +16,7 @@
 #include <QStringEncoder>
 #include <QTemporaryDir>
 
-#include <cstdio>
 #include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -25,16 +24,6 @@ QString systemtempdir()
 {
     const QString dir = QDir::toNativeSeparators(QDir::tempPath() + QLatin1Char('/'));
     return dir.isEmpty() || dir == QLatin1String("/") ? QStringLiteral("/tmp/") : dir;
-}
-
-// Flushes a directory entry change (a rename) to disk.
-void syncdirectory(const QString &dir)
-{
-    const int fd = ::open(QFile::encodeName(dir).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
 }
 
 // Text files are read and written in the system's encoding.  A file that is
@@ -119,24 +108,17 @@ randtmpfile::~randtmpfile() = default;
 
 namespace fileroutines {
 
-bool replacefilecontent(const QString &path, const QByteArray &content)
+drivework::outcome replacefilecontent(const QString &path, const QByteArray &content)
 {
     const QString dir = QFileInfo(path).absolutePath();
-    randtmpfile replacement(dir + QLatin1Char('/'), QStringLiteral("cfg"));
-    // NewOnly: never write through a name that appeared since it was chosen.
-    if (!replacement.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return false;
-    const bool written = replacement.write(content) == content.size() && replacement.flush()
-                         && ::fsync(replacement.handle()) == 0;
-    replacement.close();
-    if (!written || replacement.error() != QFileDevice::NoError
-        || std::rename(QFile::encodeName(replacement.fileName()).constData(),
-                       QFile::encodeName(path).constData()) != 0) {
-        replacement.remove();
-        return false;
-    }
-    syncdirectory(dir);
-    return true;
+    const QByteArray temp = QFile::encodeName(uniquetempname(dir + QLatin1Char('/'), QStringLiteral("cfg")));
+    const QByteArray target = QFile::encodeName(path);
+    const QByteArray directory = QFile::encodeName(dir);
+    // The new file is made only where no name appeared since it was chosen.
+    return drivework::runwatched([&](const drivework::channel &) {
+        return drivework::replacefile(temp.constData(), target.constData(), directory.constData(), content.constData(),
+                                      content.size());
+    });
 }
 
 QStringList readtextlines(const QString &path)
@@ -206,18 +188,35 @@ bool Drovalinte::writeresource(const QString &resourcename, const QString &desti
         return false;
     if (QFile::exists(destination) && !askoverwrite(destination))
         return keptfiles.contains(destination);
-    const QByteArray content = resource.readAll();
-    QFile target(destination);
-    if (!target.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // A short write or a failing flush is a full or failing drive; a part of
+    // a program or module is worse than none, and is removed.
+    return writedrivefile(destination, resource.readAll(), O_CREAT | O_TRUNC, true, true);
+}
+
+bool Drovalinte::writedrivefile(const QString &path, const QByteArray &content, int flags, bool flush,
+                                bool removeonfailure)
+{
+    const QByteArray target = QFile::encodeName(path);
+    return writtento(path, drivework::runwatched([&](const drivework::channel &) {
+                         return drivework::writefile(target.constData(), flags, content.constData(), content.size(),
+                                                     flush, removeonfailure);
+                     }));
+}
+
+bool Drovalinte::copysmallfile(const QString &sourcepath, const QString &destpath)
+{
+    QFile source(sourcepath);
+    if (!source.open(QIODevice::ReadOnly))
         return false;
-    // A short write or a failing flush is a full or failing drive.
-    const bool written = target.write(content) == content.size() && target.flush()
-                         && ::fsync(target.handle()) == 0;
-    target.close();
-    if (written && target.error() == QFileDevice::NoError)
-        return true;
-    target.remove(); // a part of a program or module is worse than none
-    return false;
+    const QByteArray content = source.readAll();
+    return source.error() == QFileDevice::NoError && writedrivefile(destpath, content, O_CREAT | O_EXCL, false, true);
+}
+
+bool Drovalinte::writtento(const QString &path, const drivework::outcome &written)
+{
+    if (written.givenup())
+        enddrivefault(tr("Writing %1 (%2)").arg(path, stallreason(QFileInfo(path).path())));
+    return written.done();
 }
 
 bool Drovalinte::rewritefilelines(const QString &filepath, const QRegularExpression &pattern,
@@ -236,12 +235,12 @@ bool Drovalinte::rewritefilelines(const QString &filepath, const QRegularExpress
     rewritten.reserve(original.text.size() + 64);
     for (QString line : fileroutines::splitlines(original.text))
         rewritten += line.replace(pattern, replacement) + QLatin1Char('\n');
-    return fileroutines::replacefilecontent(filepath, encodetext(rewritten, original.latin1));
+    return writtento(filepath, fileroutines::replacefilecontent(filepath, encodetext(rewritten, original.latin1)));
 }
 
 bool Drovalinte::savetextfile(const QString &text, const QString &filepath)
 {
-    return fileroutines::replacefilecontent(filepath, encodetext(text + QLatin1Char('\n'), false));
+    return writtento(filepath, fileroutines::replacefilecontent(filepath, encodetext(text + QLatin1Char('\n'), false)));
 }
 
 QStringList Drovalinte::createsubdirs(const QString &parentdir, const QStringList &names)

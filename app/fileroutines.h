@@ -7,6 +7,10 @@
 #include <QFile>
 #include <QString>
 
+namespace drivework {
+struct outcome;
+} // namespace drivework
+
 // The directory this run keeps its temporary files in, ending in "/": a
 // directory of its own (mode 0700) under the system temporary path, made on
 // the first call and removed with everything in it when the program ends.
@@ -36,9 +40,11 @@ public:
 namespace fileroutines {
 
 // Writes content to a new file beside path, flushes it to disk and renames
-// it over path.  On any failure the new file is removed, path is left as it
-// was, and the answer is false.
-bool replacefilecontent(const QString &path, const QByteArray &content);
+// it over path, from a child process under the stall watch
+// (drivework::runwatched).  On a failure the new file is removed and path is
+// left as it was.  Answers how the writing ended: done() when path holds
+// content.
+drivework::outcome replacefilecontent(const QString &path, const QByteArray &content);
 
 // Splits a text file's bytes into lines: a line ends at a line feed, a
 // carriage return right before it is dropped; a last line without a line

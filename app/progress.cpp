@@ -2,11 +2,13 @@
 // wall clock of the refresh rule (the rules are in progressrules.cpp).
 #include "app/progress.h"
 
+#include "app/drivework.h"
 #include "app/drovalinte.h"
 #include "app/external.h"
 #include "app/prompts.h"
 
 #include <QEventLoop>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -78,43 +80,69 @@ void Drovalinte::markstepdonedirectly(QLabel *step)
 void copyfileT::run()
 {
     const external::runningwork counted;
-    QFile source(sourcepath);
-    QFile destination(destpath);
-    source.open(QIODevice::ReadOnly);
-    destination.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    const qint64 total = source.size();
+    const QByteArray source = QFile::encodeName(sourcepath);
+    const QByteArray destination = QFile::encodeName(destpath);
+    const qint64 total = QFileInfo(sourcepath).size();
+    // Made before the fork: the child allocates nothing.
     QByteArray buffer(progress::copychunkbytes, Qt::Uninitialized);
-    qint64 copied = 0;
-    flushedto = 0;
-    bool written = source.isOpen() && destination.isOpen();
-    // A source that could not be opened counts as being at its end; one that
-    // cannot be written is still read through, as the page shows the copy.
-    while (source.isOpen() && !source.atEnd() && !external::stoprequested() && !stalled) {
-        const qint64 got = source.read(buffer.data(), buffer.size());
-        if (got <= 0) {
-            written = false;
-            break;
-        }
-        if (destination.isOpen()
-            && (destination.write(buffer.constData(), got) != got || !destination.flush()
-                || !flushchunk(destination, copied, got))) {
-            written = false; // a full or failing drive: nothing more will fit
-            break;
-        }
-        copied += got;
-        emit datacopied64(copied, total);
-    }
-    if (written && !flushall(destination))
-        written = false;
-    source.close();
-    destination.close();
-    succeeded = written && !stalled && copied == total && destination.error() == QFileDevice::NoError;
+    char *const chunk = buffer.data();
+    const drivework::outcome copied = drivework::run(
+        [&](const drivework::channel &told) { return copyinchild(source.constData(), destination.constData(), chunk, told); },
+        [&](qint64 count) { emit datacopied64(count, total); },
+        [this] { return stalled.load() || external::stoprequested(); });
+    succeeded = copied.done() && copied.count == total;
+    failure = copied.failure();
+    if (copied.done() && !succeeded)
+        failure = QCoreApplication::translate("Drovalinte", "%1 of %2 bytes copied").arg(copied.count).arg(total);
     emit finished();
 }
 
-bool copyfileT::flushchunk(QFile &destination, qint64 offset, qint64 length)
+int copyfileT::copyinchild(const char *source, const char *destination, char *buffer, const drivework::channel &told)
 {
-    const int fd = destination.handle();
+    const int in = ::open(source, O_RDONLY | O_CLOEXEC);
+    int error = in < 0 ? errno : 0;
+    // A new file is made only for a source that is there.
+    const int out = in < 0 && newonly ? -1
+                                      : ::open(destination, O_WRONLY | O_CREAT | O_CLOEXEC | (newonly ? O_EXCL : O_TRUNC), 0666);
+    if (out < 0 && error == 0)
+        error = errno;
+    qint64 copied = 0;
+    flushedto = 0;
+    // A source that could not be opened counts as being at its end; one
+    // that cannot be written is still read through, as the page shows the
+    // copy.
+    while (in >= 0) {
+        const ssize_t got = ::read(in, buffer, size_t(progress::copychunkbytes));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0) {
+            if (got < 0 && error == 0)
+                error = errno;
+            break;
+        }
+        if (out >= 0 && error == 0) {
+            int refused = drivework::writeall(out, buffer, got);
+            if (refused == 0 && !flushchunk(out, copied, got))
+                refused = errno != 0 ? errno : EIO;
+            if (refused != 0) {
+                error = refused;
+                break; // a full or failing drive: nothing more will fit
+            }
+        }
+        copied += got;
+        told.advance(copied);
+    }
+    if (out >= 0 && error == 0 && !flushall(out))
+        error = errno != 0 ? errno : EIO;
+    if (in >= 0)
+        ::close(in);
+    if (out >= 0 && ::close(out) != 0 && error == 0)
+        error = errno;
+    return error;
+}
+
+bool copyfileT::flushchunk(int fd, qint64 offset, qint64 length)
+{
     // The chunk starts on its way at once; the copy then waits for what lies
     // too far behind, so that writing and the drive go on together.
     const bool started = ::sync_file_range(fd, offset, length, SYNC_FILE_RANGE_WRITE) == 0;
@@ -133,11 +161,11 @@ bool copyfileT::flushchunk(QFile &destination, qint64 offset, qint64 length)
     return true;
 }
 
-bool copyfileT::flushall(QFile &destination)
+bool copyfileT::flushall(int fd)
 {
     // The file's data and what is needed to read it back; the drive's answer
     // for writes that failed on their way (sync_file_range does not tell).
-    return ::fdatasync(destination.handle()) == 0;
+    return ::fdatasync(fd) == 0;
 }
 
 bool progress::runwatched(QThread &worker, const std::function<qint64()> &progress, std::atomic<bool> &stalled)
@@ -169,15 +197,19 @@ void progress::disposeof(QThread *worker)
         delete worker;
 }
 
-bool Drovalinte::copywithprogress(const QString &sourcepath, const QString &destpath)
+bool Drovalinte::copywithprogress(const QString &sourcepath, const QString &destpath, bool newonly, QString *failure)
 {
-    // On the heap: a copy the kernel holds on a drive that no longer takes
-    // data cannot be waited for, and goes on without its owner.
+    // On the heap, disposed of like every watched worker: its child is
+    // what a drive that no longer takes data holds, and is left behind.
     auto *copier = new copyfileT;
     copier->sourcepath = sourcepath;
     copier->destpath = destpath;
+    copier->newonly = newonly;
     const bool copied = runcopythread(*copier);
-    const bool stalled = copier->stalled;
+    const bool stalled = copier->stalled && !copied;
+    // Not given up, the copy's thread has ended.
+    if (failure && !stalled)
+        *failure = copier->failure;
     progress::disposeof(copier);
     if (stalled)
         enddrivefault(tr("Copying %1 to %2 (%3)").arg(sourcepath, destpath, stallreason(QFileInfo(destpath).path())));

@@ -11,6 +11,10 @@
 #include <atomic>
 #include <functional>
 
+namespace drivework {
+class channel;
+} // namespace drivework
+
 namespace progress {
 
 // "%1 B" below 10000, "%1 KB" (whole KiB) below 10240000, else "%1 MB".
@@ -71,15 +75,17 @@ constexpr qint64 copyaheadbytes = 8 * 1024 * 1024;
 } // namespace progress
 
 // Copies sourcepath to destpath in 256 KiB chunks, reporting the bytes copied
-// so far with datacopied64.  Each chunk is sent on its way to the drive
-// (flushchunk), and the copy waits for what lies more than copyaheadbytes
-// behind, so the counts follow the drive and not the page cache; only the
-// destination is flushed, never the other file systems.  A source that
-// cannot be opened copies nothing; a destination that cannot be opened is
-// still read through; a failed read, a short write (a full drive) or a
-// flush the drive refuses ends the copy.  succeeded says whether every byte
-// of the source reached the drive.  Ends with its own finished() signal,
-// emitted from inside run().
+// so far with datacopied64.  The copy itself runs in a child process
+// (drivework::run), so that a drive that holds its writes holds only that
+// child, which is then left behind.  Each chunk is sent on its way to the
+// drive (flushchunk), and the copy waits for what lies more than
+// copyaheadbytes behind, so the counts follow the drive and not the page
+// cache; only the destination is flushed, never the other file systems.  A
+// source that cannot be opened copies nothing; a destination that cannot be
+// opened is still read through; a failed read, a short write (a full drive)
+// or a flush the drive refuses ends the copy.  succeeded says whether every
+// byte of the source reached the drive, failure why not.  Ends with its own
+// finished() signal, emitted from inside run().
 class copyfileT : public QThread
 {
     Q_OBJECT
@@ -87,9 +93,13 @@ class copyfileT : public QThread
 public:
     QString sourcepath;
     QString destpath;
+    // The destination is made anew: where a file of its name is there
+    // already, nothing is written through it and the copy fails.
+    bool newonly = false;
     bool succeeded = false; // every byte of the source reached the drive
+    QString failure;        // the system's reason when it did not
     // Set from the GUI thread when the copy made no progress for the stall
-    // time; the copy ends at its next chunk (if it ever gets there).
+    // time; the copy's child is then killed and left.
     std::atomic<bool> stalled{false};
 
 signals:
@@ -98,13 +108,16 @@ signals:
 
 protected:
     void run() override;
-    // Runs after each chunk (length bytes from offset) is handed to the
-    // destination; false when the drive refused what was flushed.
-    virtual bool flushchunk(class QFile &destination, qint64 offset, qint64 length);
-    // Runs once the last chunk is written: waits until the whole file is on
-    // the drive; false when it is not.
-    virtual bool flushall(class QFile &destination);
+    // In the copy's child (system calls only): runs after each chunk
+    // (length bytes from offset) is handed to the destination descriptor;
+    // false, with errno set, when the drive refused what was flushed.
+    virtual bool flushchunk(int destination, qint64 offset, qint64 length);
+    // In the child, once the last chunk is written: waits until the whole
+    // file is on the drive; false, with errno set, when it is not.
+    virtual bool flushall(int destination);
 
 private:
+    // The copy, in the child: answers 0 or the errno value of what failed.
+    int copyinchild(const char *source, const char *destination, char *buffer, const drivework::channel &told);
     qint64 flushedto = 0; // the bytes known to be on the drive
 };

@@ -137,10 +137,13 @@ bool Drovalinte::fetchorcopy(const QString &path, const QString &destination)
     }
     if (keptfiles.contains(destination))
         return true; // the person chose to keep the file there
-    QFile source(path);
-    if (source.copy(destination))
+    // With progress, and from a child process that a drive holding its
+    // writes can keep: the file may be large.  A name still taken is not
+    // written through.
+    QString why;
+    if (copywithprogress(path, destination, true, &why))
         return true;
-    reportfailedstep(tr("Copying %1 to %2 (%3)").arg(path, destination, source.errorString()));
+    reportfailedstep(tr("Copying %1 to %2 (%3)").arg(path, destination, why));
     return false;
 }
 

@@ -8,6 +8,9 @@
 
 #include <algorithm>
 
+#include <fcntl.h>
+
+#include "app/drivework.h"
 #include "app/drovalinte.h"
 #include "app/fileroutines.h"
 #include "install/archive.h"
@@ -30,8 +33,7 @@ void Drovalinte::writelistfile(const QString &name, const QStringList &lines)
     QFile file(QDir::toNativeSeparators(targetpath + name));
     deletefileobj(file);
     // The uninstaller finds what the install wrote through this file.
-    const QByteArray text = extraction::listfiletext(lines).toLocal8Bit();
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.flush())
+    if (!writedrivefile(file.fileName(), extraction::listfiletext(lines).toLocal8Bit(), O_CREAT | O_TRUNC, false, false))
         reportfailedstep(tr("Writing the list file %1").arg(file.fileName()));
 }
 

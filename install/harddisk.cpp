@@ -18,9 +18,11 @@
 #include <memory>
 #include <optional>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "app/drivework.h"
 #include "app/drovalinte.h"
 #include "app/external.h"
 #include "app/fileroutines.h"
@@ -37,7 +39,7 @@ namespace {
 // Writes content beside path and renames it over path once it is on disk.
 QString replacefile(const QString &path, const QByteArray &content)
 {
-    if (!fileroutines::replacefilecontent(path, content))
+    if (!fileroutines::replacefilecontent(path, content).done())
         return QCoreApplication::translate("Drovalinte", "%1 could not be written").arg(path);
     return {};
 }
@@ -122,7 +124,7 @@ bool savedfiles::restore() const
         QByteArray now;
         if (readfile(file.path, &now).isEmpty() && now == file.content)
             continue;
-        restored = fileroutines::replacefilecontent(file.path, file.content) && restored;
+        restored = fileroutines::replacefilecontent(file.path, file.content).done() && restored;
         QFile::setPermissions(file.path, QFileDevice::Permissions(file.permissions));
     }
     return restored;
@@ -141,8 +143,10 @@ void Drovalinte::installbootloader()
 {
     if (installtype == installkind::harddisk)
         installtoharddisk();
-    if (installtype == installkind::usb && !installtousb())
+    if (installtype == installkind::usb && !installtousb()) {
         reportfailedstep(usbinstallfailure);
+        usbinstallfailure.clear();
+    }
     finishinstall();
 }
 
@@ -278,6 +282,11 @@ QString Drovalinte::stallreason(const QString &dir) const
 
 void Drovalinte::enddrivefault(const QString &step)
 {
+    // What the boot-loader set-up found failed before is named too.
+    if (!usbinstallfailure.isEmpty()) {
+        reportfailedstep(usbinstallfailure);
+        usbinstallfailure.clear();
+    }
     reportfailedstep(step);
     drivefault = true;
     finishinstall();
@@ -291,31 +300,37 @@ void Drovalinte::enddrivefault(const QString &step)
 void persistencefileT::run()
 {
     const external::runningwork counted;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        failure = file.errorString();
-        return;
-    }
-    // One buffer of zeros, reused for every block.
+    const QByteArray file = QFile::encodeName(path);
+    // One buffer of zeros, reused for every block, made before the fork.
     const QByteArray block(1048576, '\0');
-    for (written = 0; written < megabytes; ++written) {
-        if (external::stoprequested() || stalled) {
-            failure = QCoreApplication::translate("Drovalinte", "stopped");
-            break;
-        }
-        if (file.write(block) != block.size() || !file.flush()) {
-            // A full drive, or the target's file-size limit.
-            failure = file.errorString();
-            break;
-        }
-        emit blockswritten(written + 1);
-    }
-    // On the drive through this descriptor, which answers for every block.
-    if (failure.isEmpty() && ::fdatasync(file.handle()) != 0)
-        failure = qt_error_string(errno);
-    file.close();
-    if (failure.isEmpty() && file.error() != QFileDevice::NoError)
-        failure = file.errorString();
+    const int blocks = megabytes;
+    written = 0;
+    const drivework::outcome made = drivework::run(
+        [&](const drivework::channel &told) {
+            const int fd = ::open(file.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+            if (fd < 0)
+                return errno;
+            int error = 0;
+            for (int count = 0; count < blocks && error == 0; ++count) {
+                // A full drive, or the target's file-size limit, ends it.
+                error = drivework::writeall(fd, block.constData(), block.size());
+                if (error == 0)
+                    told.advance(count + 1);
+            }
+            // On the drive through this descriptor, which answers for every
+            // block.
+            if (error == 0 && ::fdatasync(fd) != 0)
+                error = errno;
+            if (::close(fd) != 0 && error == 0)
+                error = errno;
+            return error;
+        },
+        [this](qint64 count) {
+            written = int(count);
+            emit blockswritten(written);
+        },
+        [this] { return stalled.load() || external::stoprequested(); });
+    failure = made.failure();
 }
 
 void Drovalinte::makepersistencefile()

@@ -197,10 +197,12 @@ private:
 
 } // namespace harddisk
 
-// Writes the zero blocks of a persistence file (megabytes blocks of 1 MiB) on
-// a worker thread, reporting each block with blockswritten.  A short write (a
-// full drive, a file-size limit) or the end of the program stops it; failure
-// then says why, and written counts the blocks in the file.
+// Writes the zero blocks of a persistence file (megabytes blocks of 1 MiB)
+// from a child process (drivework::run) that this worker thread waits for,
+// reporting each block with blockswritten, and flushes the file.  A short
+// write (a full drive, a file-size limit), a refused flush or the end of the
+// program stops it; failure then says why, and written counts the blocks in
+// the file.
 class persistencefileT : public QThread
 {
     Q_OBJECT

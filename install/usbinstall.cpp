@@ -3,20 +3,13 @@
 // usbinstallrules.cpp).
 #include "install/usbinstall.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#include <cerrno>
-#include <memory>
-
-#include <fcntl.h>
-#include <unistd.h>
-
+#include "app/drivework.h"
 #include "app/drovalinte.h"
 #include "app/external.h"
-#include "app/progress.h"
 #include "install/drives.h"
 
 namespace {
@@ -199,38 +192,17 @@ QString Drovalinte::writebootcode()
     const QByteArray code = resourcebytes(QStringLiteral("mbr.bin"));
     if (code.isEmpty())
         return tr("the boot code is not in the program");
-    // On the heap: a disk that takes nothing holds its writer in the kernel,
-    // and the writer is then left to itself.
-    auto *writer = new bootcodeT;
-    writer->disk = targetdisk;
-    writer->code = code;
-    progress::runwatched(*writer, [] { return qint64(0); }, writer->stalled);
-    if (writer->stalled) {
-        progress::disposeof(writer);
+    // Flushed through the same descriptor: every block of the disk still
+    // cached, the boot flag's among them, goes to the disk.  The disk's
+    // partition keeps it open while it is mounted, so closing the disk
+    // writes nothing out.
+    const QByteArray disk = QFile::encodeName(targetdisk);
+    const drivework::outcome written = drivework::runwatched([&](const drivework::channel &) {
+        return drivework::writeat(disk.constData(), code.constData(), code.size(), 0);
+    });
+    if (written.givenup())
         enddrivefault(tr("Writing the boot code to %1 (%2)").arg(targetdisk, stallreason(targetpath)));
-    }
-    const std::unique_ptr<bootcodeT> owned(writer);
-    return writer->failure;
-}
-
-void bootcodeT::run()
-{
-    const external::runningwork counted;
-    // Opened without truncation: only the first bytes change.
-    const int fd = ::open(QFile::encodeName(disk).constData(), O_RDWR | O_CLOEXEC);
-    if (fd < 0) {
-        failure = qt_error_string(errno);
-        return;
-    }
-    const ssize_t written = ::pwrite(fd, code.constData(), size_t(code.size()), 0);
-    if (written < 0)
-        failure = qt_error_string(errno);
-    else if (written != code.size())
-        failure = QCoreApplication::translate("Drovalinte", "%1 of %2 bytes written").arg(written).arg(code.size());
-    else if (::fsync(fd) != 0)
-        failure = qt_error_string(errno);
-    if (::close(fd) != 0 && failure.isEmpty())
-        failure = qt_error_string(errno);
+    return written.failure();
 }
 
 bool Drovalinte::writemenumodules(const QString &dir)
@@ -254,7 +226,7 @@ bool Drovalinte::writegeneratedmenu()
     // an earlier install would be booted instead, so it becomes this menu.
     if (targetisext || QFile::exists(extconf)) {
         deletefilepath(extconf);
-        written = QFile::copy(menu, extconf) && written;
+        written = copysmallfile(menu, extconf) && written;
     }
     return writemenumodules(targetpath) && written;
 }
@@ -267,7 +239,7 @@ bool Drovalinte::adaptnativeconfig()
         const QString name = usbinstall::syslinuxname(path);
         // An existing file of that name is the image's own, and is kept.
         if (name != path && !QFile::exists(targetpath + name))
-            written = QFile::copy(targetpath + path, targetpath + name) && written;
+            written = copysmallfile(targetpath + path, targetpath + name) && written;
         written = adaptconfigfile(*this, name) && written;
         rewritten << name;
 
@@ -276,7 +248,7 @@ bool Drovalinte::adaptnativeconfig()
             // text, not the image's original.
             const QString dir = usbinstall::configdir(path);
             const QString extconf = ondrive(dir) + QStringLiteral("extlinux.conf");
-            if (QFile::copy(targetpath + name, targetpath + extconf))
+            if (copysmallfile(targetpath + name, targetpath + extconf))
                 rewritten << extconf;
             else if (!QFile::exists(targetpath + extconf))
                 written = false;

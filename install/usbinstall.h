@@ -10,9 +10,6 @@
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
-#include <QThread>
-
-#include <atomic>
 #include <optional>
 
 #include "install/menureaders.h"
@@ -81,26 +78,3 @@ bool hassyslinuxbootsector(const QByteArray &sector);
 std::optional<bool> activeflag(const QByteArray &sector, int number);
 
 } // namespace usbinstall
-
-// Writes the boot code over the first bytes of a whole disk on a worker
-// thread, then flushes the disk through the same descriptor (fsync): every
-// block of it still cached, the boot flag's among them, goes to the disk,
-// and the disk's answer is read.  failure is empty when the disk took them,
-// else why not.  The disk's partition keeps it open while it is mounted, so
-// closing the disk writes nothing out: without the flush the boot code would
-// stay in memory.
-class bootcodeT : public QThread
-{
-    Q_OBJECT
-
-public:
-    QString disk;
-    QByteArray code;
-    QString failure;
-    // Set when the disk took nothing for the stall time (see
-    // progress::runwatched).
-    std::atomic<bool> stalled{false};
-
-protected:
-    void run() override;
-};

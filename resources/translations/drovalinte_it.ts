@@ -756,15 +756,27 @@ Install the &quot;%3&quot; package or your distribution&apos;s equivalent.</sour
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>%1 of %2 bytes written</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Setting the boot flag of %1 on %2 (%3)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>the partition table does not show it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the writing process ended without an answer</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no process could be started to write (%1)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Writing %1 (%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 of %2 bytes copied</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

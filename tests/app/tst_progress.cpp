@@ -17,6 +17,10 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 
+#include <new>
+
+#include <sys/mman.h>
+
 namespace {
 
 QByteArray randomBytes(qsizetype size)
@@ -28,32 +32,50 @@ QByteArray randomBytes(qsizetype size)
     return bytes;
 }
 
+// What the copy's child process counts for the test, in memory it shares
+// with the test (the child's own memory is a copy).
+struct flushcounts
+{
+    std::atomic<int> chunks{0};
+    std::atomic<int> files{0};
+};
+
 // The copy thread, counting its flushes and, when asked, slowed down after
 // each chunk as a slow drive would.
 class countingcopyT : public copyfileT
 {
 public:
-    int chunkflushes = 0;
-    int fileflushes = 0;
+    countingcopyT()
+        : counts(new (::mmap(nullptr, sizeof(flushcounts), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0))
+                     flushcounts)
+    {
+    }
+    ~countingcopyT() override { ::munmap(counts, sizeof(flushcounts)); }
+    int chunkflushes() const { return counts->chunks; }
+    int fileflushes() const { return counts->files; }
     unsigned long chunkdelayms = 0;
 
 protected:
-    bool flushchunk(QFile &destination, qint64 offset, qint64 length) override
+    bool flushchunk(int destination, qint64 offset, qint64 length) override
     {
-        ++chunkflushes;
+        ++counts->chunks;
         if (chunkdelayms)
             QThread::msleep(chunkdelayms);
         return copyfileT::flushchunk(destination, offset, length);
     }
-    bool flushall(QFile &destination) override
+    bool flushall(int destination) override
     {
-        ++fileflushes;
+        ++counts->files;
         return copyfileT::flushall(destination);
     }
+
+private:
+    flushcounts *counts;
 };
 
 // A drive that stops taking data after a few chunks: the flush of chunk
-// stopat waits for holdms, or (holdms 0) until the copy is given up.
+// stopat waits for holdms, or (holdms 0) for ever, until the copy's child
+// is killed.
 class stallingcopyT : public copyfileT
 {
 public:
@@ -62,12 +84,12 @@ public:
     unsigned long chunkdelayms = 0;
 
 protected:
-    bool flushchunk(QFile &destination, qint64 offset, qint64 length) override
+    bool flushchunk(int destination, qint64 offset, qint64 length) override
     {
         if (offset / progress::copychunkbytes == stopat) {
             if (holdms)
                 QThread::msleep(holdms);
-            while (!holdms && !stalled)
+            while (!holdms)
                 QThread::msleep(20);
         }
         QThread::msleep(chunkdelayms);
@@ -308,8 +330,8 @@ private slots:
         // Only the destination is flushed: once for each chunk, once at the
         // end; the other file systems are left alone.
         QCOMPARE(syncCount(), 0);
-        QCOMPARE(copier.chunkflushes, reports.size());
-        QCOMPARE(copier.fileflushes, 1);
+        QCOMPARE(copier.chunkflushes(), reports.size());
+        QCOMPARE(copier.fileflushes(), 1);
         QVERIFY(copier.succeeded);
         QCOMPARE(readAll(copier.destpath), content);
     }
@@ -377,18 +399,18 @@ private slots:
     }
 
     // A copy whose drive stops taking data is given up at the stall time:
-    // it ends at its next chunk when it gets there, and is left running when
-    // the kernel holds it longer; a slow copy that goes on is no stall.
+    // its child is killed, and the thread that waited for it ends at once,
+    // however long the drive would hold the child; a given-up copy writes
+    // nothing more; a slow copy that goes on is no stall.
     void copyWithoutProgressIsGivenUp_data()
     {
         QTest::addColumn<int>("stopat");
         QTest::addColumn<int>("holdms");
         QTest::addColumn<int>("chunkdelayms");
         QTest::addColumn<bool>("copied");
-        QTest::addColumn<bool>("leftrunning");
-        QTest::newRow("stops, ends when given up") << 3 << 0 << 0 << false << false;
-        QTest::newRow("stops, held past the grace") << 3 << 6000 << 0 << false << true;
-        QTest::newRow("slow but steady") << -1 << 0 << 400 << true << false;
+        QTest::newRow("stops for ever") << 3 << 0 << 0 << false;
+        QTest::newRow("stops past the grace") << 3 << 6000 << 0 << false;
+        QTest::newRow("slow but steady") << -1 << 0 << 400 << true;
     }
 
     void copyWithoutProgressIsGivenUp()
@@ -397,7 +419,6 @@ private slots:
         QFETCH(int, holdms);
         QFETCH(int, chunkdelayms);
         QFETCH(bool, copied);
-        QFETCH(bool, leftrunning);
         const QByteArray content = randomBytes(8 * int(progress::copychunkbytes));
         const QString source = dir + QStringLiteral("stall-source");
         QVERIFY(writeFile(source, content));
@@ -419,13 +440,16 @@ private slots:
         copier.wait(); // the test's copier lives on the stack
         QCOMPARE(result, copied);
         QCOMPARE(bool(copier.stalled), !copied);
-        QCOMPARE(running, leftrunning);
+        QVERIFY2(!running, "the thread that waited for the copy was still running");
         if (copied) {
             QCOMPARE(readAll(copier.destpath), content);
         } else {
             QVERIFY2(elapsed >= 1000 && elapsed < 1000 + progress::stallgracems + 2000,
                      qPrintable(QString::number(elapsed)));
             QVERIFY(!copier.succeeded);
+            // Past the time the drive held the copy, nothing more came.
+            QTest::qWait(qMax(0, holdms + 500 - int(clock.elapsed())));
+            QVERIFY(QFileInfo(copier.destpath).size() <= (stopat + 1) * progress::copychunkbytes);
         }
     }
 
@@ -454,7 +478,7 @@ private slots:
         QVERIFY(w.runcopythread(copier));
 
         QCOMPARE(readAll(destination), content);
-        QCOMPARE(copier.chunkflushes, 25);
+        QCOMPARE(copier.chunkflushes(), 25);
         QCOMPARE(syncCount(), 0);
         QVERIFY2(refreshSeconds.size() >= 2, qPrintable(QString::number(refreshSeconds.size())));
         for (int i = 1; i < refreshSeconds.size(); ++i)
