@@ -58,10 +58,11 @@ constexpr int stallgracems = 2000;
 // Waits in a local event loop (the window repainting) for worker, started
 // here, to end.  Progress is a change of what progress() answers (on this
 // thread) or of the sectors the watched drive has written; with none for
-// the stall time, stalled is set, so that the worker ends at its next step
-// if it gets there, and it is waited for stallgracems more.  Answers false
-// when it has not ended: the kernel holds it on a drive that takes no
-// data, and it is left to itself (its object must outlive it).
+// the stall time, stalled is set, so that the worker gives its work up (a
+// worker whose work runs in a child process, drivework, kills the child and
+// ends at once), and it is waited for stallgracems more.  Answers false
+// when it has not ended then, and it is left to itself (its object must
+// outlive it).
 bool runwatched(QThread &worker, const std::function<qint64()> &progress, std::atomic<bool> &stalled);
 
 // Deletes a worker made on the heap for runwatched: now when it has ended,
