@@ -18,6 +18,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 #include "ui_drovalinte.h"
 #include "app/options.h"
@@ -47,6 +48,10 @@ struct outcome;
 namespace external {
 struct toolresult;
 } // namespace external
+
+namespace harddisk {
+class savedfiles;
+} // namespace harddisk
 
 namespace placement {
 struct rules;
@@ -432,6 +437,12 @@ public:
     void addgrubentries(const QString &cfgpath, const std::function<QStringList(const QStringList &)> &adapt,
                         const QStringList &entrylines);
     void writeinstallrecord();
+    // A hard-disk install whose flush failed is taken back as a failed one
+    // is: the image's files (undolayout), the GRUB files as they were before
+    // (grubfilesbefore, kept by installtoharddisk once it succeeded) and
+    // the install record go, and that is flushed in turn.
+    void takebackharddiskinstall();
+    std::shared_ptr<const harddisk::savedfiles> grubfilesbefore;
     void finishinstall();
     void makepersistencefile();
     // A step the drive cannot boot without has failed (an installer's exit

@@ -192,8 +192,8 @@ void Drovalinte::installtoharddisk()
     }
     // The GRUB files as they are, put back should any of this fail: a
     // failed install leaves the host's GRUB and the install record alone.
-    const harddisk::savedfiles saved({grub2cfg, grub2cfg + QStringLiteral(".bak"), menulst,
-                                      menulst + QStringLiteral(".bak")});
+    const auto saved = std::make_shared<const harddisk::savedfiles>(
+        QStringList{grub2cfg, grub2cfg + QStringLiteral(".bak"), menulst, menulst + QStringLiteral(".bak")});
     // The label the image's options name the root partition by; entries
     // that name a label the partition lacks would boot nothing.
     bool mounted = true;
@@ -212,8 +212,32 @@ void Drovalinte::installtoharddisk()
     }
     if (failedsteps.size() == failedbefore)
         writeinstallrecord();
-    if (failedsteps.size() != failedbefore && !saved.restore())
+    if (failedsteps.size() != failedbefore) {
+        if (!saved->restore())
+            reportfailedstep(tr("Putting the GRUB files back as they were"));
+        return;
+    }
+    // Until the disk has it all: a flush that fails takes the install back.
+    grubfilesbefore = saved;
+}
+
+void Drovalinte::takebackharddiskinstall()
+{
+    undolayout();
+    if (grubfilesbefore && !grubfilesbefore->restore())
         reportfailedstep(tr("Putting the GRUB files back as they were"));
+    if (grubfilesbefore) {
+        QSettings record(QSettings::SystemScope, QStringLiteral("Drovalinte"));
+        record.remove(QStringLiteral("Location"));
+        record.sync();
+        // A record that holds nothing else goes as a whole.
+        if (record.status() == QSettings::NoError && record.allKeys().isEmpty())
+            QFile::remove(record.fileName());
+    }
+    grubfilesbefore.reset();
+    // What was put back goes to the disk too, as far as it takes it; the
+    // failed flush is named already.
+    flushtarget();
 }
 
 void Drovalinte::addgrubentries(const QString &cfgpath, const std::function<QStringList(const QStringList &)> &adapt,
@@ -389,8 +413,12 @@ void Drovalinte::finishinstall()
     tprogress->setValue(tprogress->maximum() * 2 / 3);
     pdesc1->setText(tr("Syncing filesystems"));
     if (!drivefault) {
-        if (const QString unflushed = flushtarget(); !unflushed.isEmpty())
+        if (const QString unflushed = flushtarget(); !unflushed.isEmpty()) {
             reportfailedstep(tr("Syncing filesystems (%1)").arg(unflushed));
+            // What did not all reach the disk is no install either.
+            if (installtype == installkind::harddisk)
+                takebackharddiskinstall();
+        }
     }
     // A failed install gets no persistence file: the drive would not boot it.
     if (persistencemb > 0 && failedsteps.isEmpty()) {

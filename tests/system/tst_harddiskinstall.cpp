@@ -189,8 +189,9 @@ struct hostroot
         return true;
     }
 
-    // Runs a program inside the root; answers its exit code.
-    int runinside(const QString &program, const QStringList &arguments, QString *out)
+    // Runs a program inside the root; answers its exit code.  Programs in
+    // standins (a directory inside the root) come before the system's.
+    int runinside(const QString &program, const QStringList &arguments, QString *out, const QString &standins = {})
     {
         if (program.startsWith(QLatin1String("/tmp/")) && !bindin(program))
             return -1;
@@ -199,6 +200,8 @@ struct hostroot
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("HOME"), QStringLiteral("/tmp"));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), QStringLiteral("/tmp"));
+        if (!standins.isEmpty())
+            env.insert(QStringLiteral("PATH"), standins + QLatin1Char(':') + env.value(QStringLiteral("PATH")));
         p.setProcessEnvironment(env);
         p.setProcessChannelMode(QProcess::MergedChannels);
         p.start(QStringLiteral("chroot"), QStringList{merged, program} + arguments);
@@ -235,7 +238,8 @@ class tst_harddiskinstall : public QObject
 
     // Runs the unattended install of an image (or of isofile, a path inside
     // the root, when given); answers its output.
-    QString install(hostroot &root, int *status, const QString &image = {}, const QString &isofile = {})
+    QString install(hostroot &root, int *status, const QString &image = {}, const QString &isofile = {},
+                    const QString &standins = {})
     {
         if (isofile.isEmpty())
             writefile(root.at("/tmp/iso/live.iso"), readfile(image.isEmpty() ? iso : image));
@@ -244,7 +248,7 @@ class tst_harddiskinstall : public QObject
                                  {"rootcheck=no", "installtype=HDD", "method=diskimage",
                                   "isofile=" + (isofile.isEmpty() ? QStringLiteral("/tmp/iso/live.iso") : isofile),
                                   "autoinstall=y"},
-                                 &out);
+                                 &out, standins);
         return out;
     }
 
@@ -486,25 +490,40 @@ void tst_harddiskinstall::hostilemembers()
 
 // A failed install leaves the host as it was: its GRUB files (an earlier
 // grub.cfg.bak of its own too) and no install record, and none of the
-// image's files stay behind.
+// image's files stay behind.  So does one whose files and GRUB entries were
+// all written but whose flush the disk refused (a stand-in for sync that
+// fails as sync does then).
 void tst_harddiskinstall::failedinstall_data()
 {
     QTest::addColumn<QString>("isolinux");  // the image's menu; "" for a directory given as image
     QTest::addColumn<bool>("legacyfails");  // menu.lst.bak cannot be written (a directory holds the name)
+    QTest::addColumn<bool>("flushfails");   // every sync -f fails
     const QString live = QStringLiteral("default live\nlabel live\n kernel /live/vmlinuz\n"
                                         " append initrd=/live/initrd.img boot=live %1\n");
-    QTest::newRow("no kernel in the image") << "label x\n kernel /missing\n" << false;
-    QTest::newRow("a directory as image") << "" << false;
-    QTest::newRow("an option word GRUB cannot read") << live.arg(QString(9000, 'x')) << false;
-    QTest::newRow("the GRUB legacy backup cannot be made") << live.arg(QString()) << true;
+    QTest::newRow("no kernel in the image") << "label x\n kernel /missing\n" << false << false;
+    QTest::newRow("a directory as image") << "" << false << false;
+    QTest::newRow("an option word GRUB cannot read") << live.arg(QString(9000, 'x')) << false << false;
+    QTest::newRow("the GRUB legacy backup cannot be made") << live.arg(QString()) << true << false;
+    QTest::newRow("the disk refuses the flush") << live.arg(QString()) << false << true;
 }
 
 void tst_harddiskinstall::failedinstall()
 {
     QFETCH(QString, isolinux);
     QFETCH(bool, legacyfails);
+    QFETCH(bool, flushfails);
     hostroot root(false);
     QVERIFY(root.ready);
+    QString standins;
+    if (flushfails) {
+        standins = QStringLiteral("/tmp/standins");
+        QVERIFY(writefile(root.at(standins + "/sync"),
+                          "#!/bin/sh\n"
+                          "[ \"$1\" = -f ] || exec /bin/sync \"$@\"\n"
+                          "echo \"/bin/sync: error syncing '$2': Input/output error\" >&2\n"
+                          "exit 1\n"));
+        QVERIFY(QFile::setPermissions(root.at(standins + "/sync"), QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    }
     QVERIFY(writefile(root.at("/boot/grub/grub.cfg"), debiangrubcfg));
     QVERIFY(writefile(root.at("/boot/grub/grub.cfg.bak"), "the host's own backup\n"));
     QVERIFY(writefile(root.at("/boot/grub/menu.lst"), menulst));
@@ -530,12 +549,16 @@ void tst_harddiskinstall::failedinstall()
     QStringList filesbefore = snapshot(root.upper).keys().filter(QRegularExpression(QStringLiteral("[^/]$")));
 
     int status = 0;
-    const QString out = install(root, &status, image, isofile);
+    const QString out = install(root, &status, image, isofile, standins);
     QVERIFY2(!out.contains(QLatin1String("exitstatus:success")), qPrintable(out));
     QVERIFY2(out.contains(QLatin1String("exitstatus:failed")), qPrintable(out));
     QVERIFY(status != 0);
     if (legacyfails) // after grub.cfg was rewritten, which is undone
         QVERIFY2(out.contains(QLatin1String("Adding the boot entries to /boot/grub/menu.lst")), qPrintable(out));
+    if (flushfails)
+        QVERIFY2(out.contains(QLatin1String("Failed: Syncing filesystems (sync ended with status 1: "
+                                            "/bin/sync: error syncing '")),
+                 qPrintable(out));
 
     QCOMPARE(contents(root.at("/boot")), bootbefore);
     QCOMPARE(snapshot(root.upper).keys().filter(QRegularExpression(QStringLiteral("[^/]$"))), filesbefore);
