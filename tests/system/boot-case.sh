@@ -28,8 +28,9 @@
 #            without label, with a persistence file) |
 #            fat-poweroff, ext4-poweroff (the stick pulled out the moment the
 #            run says it is done: the guest powers off without a sync as
-#            soon as the status line arrives; the stick must boot, and its
-#            persistence file must be there) |
+#            soon as the status line arrives, and with the kernel's own
+#            writeback off only what the program flushed is on the stick;
+#            the stick must boot, and its persistence file must be there) |
 #            fat-bootcode-eio (the disk refuses writes to its first sector:
 #            the run must name the boot flag's and the boot code's steps and
 #            fail)
@@ -201,8 +202,14 @@ options=()
 [ "$persist" -gt 0 ] && options=("persistentspace=$persist")
 # Where the run's standard output goes: on to the console, or, for a stick
 # pulled out, to pullout, which powers the guest off at the status line.
+# The kernel writes nothing out by itself then: what the stick holds at that
+# moment is what the program flushed, however long the install took.
 pipe=
-[ "$poweroff" = 1 ] && pipe="| pullout"
+nowriteback=:
+if [ "$poweroff" = 1 ]; then
+    pipe="| pullout"
+    nowriteback=writeback_off
+fi
 # The guest partitions the disk, unless it refuses its first sector: then
 # that is done here, on the image.
 partition="echo ',,$parttype' | sfdisk -q $dev"
@@ -228,6 +235,8 @@ sync
 dd if=$dev of=/tmp/disk-before bs=1M count=1 status=none
 dd if=$part of=/tmp/part-before bs=1M count=1 status=none
 $GUEST_PULLOUT
+$GUEST_NOWRITEBACK
+$nowriteback
 cd /tmp
 QT_QPA_PLATFORM=offscreen timeout 240 "$drovalinte" rootcheck=no $(printf '%q ' "${source[@]}") \
     installtype=USB ${target[*]} ${options[*]} autoinstall=y $pipe
@@ -250,8 +259,13 @@ echo "---- fsck"; $fsck 2>&1; echo "fsck-exit:\${PIPESTATUS[0]}"
 GUEST
 run_guest "$bootdir/guest" "$disk" "$work/guest.sh" "$work/install.log" "$guestbus"
 if [ "$poweroff" = 1 ]; then
+    log_has "$work/install.log" "writeback:off" || fail "the guest's writeback could not be turned off"
     log_has "$work/install.log" "run-out:exitstatus:success" || fail "the unattended run did not print exitstatus:success"
     log_has "$work/install.log" "drovalinte-exit:" && fail "the guest was not powered off at the status line"
+    # The stick as the power cut left it: the program's boot code (syslinux's
+    # MBR) in its first 440 bytes and the boot flag on its partition.
+    cmp -s -n 440 "$disk" /usr/lib/syslinux/mbr/mbr.bin || fail "the boot code is not on the stick"
+    [ "$(od -An -tx1 -j446 -N1 "$disk" | tr -d ' ')" = 80 ] || fail "the boot flag is not on the stick"
     if [ $failed -ne 0 ]; then
         echo "---- install console"; strip_ansi < "$work/install.log" | grep -v '^  , ' | tail -n 60
         exit 1

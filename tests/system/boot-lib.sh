@@ -168,3 +168,28 @@ stop_serial_boot() {
 log_matches() {
     strip_ansi < "$1" | grep -E -- "$2" >/dev/null
 }
+
+# Sourced into a guest script: writeback_off leaves what is written in the
+# page cache until a flush or a sync sends it to its disk.  The kernel's
+# periodic writeback (which writes data once it has been dirty for 30 s) is
+# off, and background writeback starts only when the guest's whole memory
+# is dirty (writers are throttled at twice that), so no amount of dirty data
+# starts it either.  It prints "writeback:off" once the settings read back
+# as set.
+GUEST_NOWRITEBACK=$(cat <<'SH'
+writeback_off() {
+    local vm=/proc/sys/vm memory
+    memory=$(($(sed -n 's/^MemTotal: *\([0-9]*\) kB$/\1/p' /proc/meminfo) * 1024))
+    echo 0 > $vm/dirty_writeback_centisecs
+    echo 8640000 > $vm/dirty_expire_centisecs
+    echo $((2 * memory)) > $vm/dirty_bytes
+    echo $memory > $vm/dirty_background_bytes
+    if [ "$(cat $vm/dirty_writeback_centisecs) $(cat $vm/dirty_expire_centisecs)" = "0 8640000" ] \
+        && [ "$(cat $vm/dirty_bytes) $(cat $vm/dirty_background_bytes)" = "$((2 * memory)) $memory" ]; then
+        echo "writeback:off"
+    else
+        echo "writeback:on"
+    fi
+}
+SH
+)

@@ -18,8 +18,9 @@ foreach(case fat-menu ext4-menu fat-native ext4-native floppy-memdisk fat-kernel
 endforeach()
 
 # The hard-disk install booted: GRUB 2 (and GRUB legacy) on a host disk made
-# in the guest, the program's entries chosen on GRUB's serial console.
-foreach(case grub2-root grub2-bootpart legacy-root grub2-poweroff)
+# in the guest, the program's entries chosen on GRUB's serial console; and
+# one whose root file system refuses every write, which must fail.
+foreach(case grub2-root grub2-bootpart legacy-root grub2-poweroff grub2-root-eio)
   add_test(NAME system.boot_hd-${case}
     COMMAND bash ${BOOT_SCRIPTS}/harddisk-boot.sh ${BOOT_DIR} ${case} $<TARGET_FILE:drovalinte>)
   set_tests_properties(system.boot_hd-${case} PROPERTIES

@@ -19,7 +19,16 @@
 #            grub2-poweroff  GRUB 2, /boot a partition of its own, and the
 #                            power cut without a sync the moment the run
 #                            prints its status line: what it wrote to both
-#                            file systems must be on the disk
+#                            file systems must be on the disk, where with the
+#                            kernel's own writeback off and a long journal
+#                            commit interval only its flushes can have put it
+#            grub2-root-eio  GRUB 2, /boot a partition of its own, the root
+#                            file system on a device-mapper device that fails
+#                            every write from just before the run: the run
+#                            must fail, status 1, naming "Syncing
+#                            filesystems" on standard error, and take the
+#                            install back as far as the disk lets it (/boot
+#                            as it was); nothing booted
 set -uo pipefail
 bootdir=$(realpath "$1")
 case=$2
@@ -43,13 +52,37 @@ legacy-root)
 grub2-poweroff)
     loader=grub2; bootpart=1; decoy=0; poweroff=1
     boots=("1 live root=live:UUID=" "4 text archisolabel=HOSTROOT") ;;
+grub2-root-eio)
+    # /boot, with the GRUB configuration the program flushes through its own
+    # descriptor, takes its writes.  The image's files go to the root file
+    # system and stay in the page cache until the program flushes it.  The
+    # install record goes there too: Qt flushes it and its lock file itself
+    # and takes no notice of the refusal.  A file system keeps a refused
+    # write's error for the next flush of the whole file system, so the
+    # program's flush fails whatever was refused before it.
+    loader=grub2; bootpart=1; decoy=0; rooteio=1 ;;
 *)
     echo "unknown case $case" >&2; exit 2 ;;
 esac
 
 poweroff=${poweroff:-0}
-pipe=
+rooteio=${rooteio:-0}
+# Where the run's output goes: to pullout, which cuts the power at the
+# status line, or to files shown afterwards line by line, standard output as
+# "out: LINE" and standard error as "err: LINE".
+pipe=">/tmp/run.out 2>/tmp/run.err"
 [ $poweroff = 1 ] && pipe="| pullout"
+# A power cut leaves on the disk what reached it, and a failing root file
+# system shows a write the disk refused when it is flushed: in both the
+# kernel writes nothing out by itself (no periodic or background writeback,
+# and ext4 commits its journal only when asked), so that what reaches the
+# disk is what the program flushed.
+nowriteback=:
+mountoptions=
+if [ $poweroff = 1 ] || [ $rooteio = 1 ]; then
+    nowriteback=writeback_off
+    mountoptions="-o commit=3600"
+fi
 work=$bootdir/work/$case
 rm -rf "$work" && mkdir -p "$work"
 disk=$work/host.img
@@ -74,6 +107,28 @@ if [ $bootpart = 1 ]; then
 else
     rootdev=${dev}1; bootdev=; table=',,83'
 fi
+# The root file system's device: its partition, or a device-mapper device
+# over it whose table is switched to one that fails every write (reads go
+# through) once the disk is set up.  No udev here: libdevmapper makes the
+# nodes itself.
+rootfs=$rootdev
+mapper= fault=:
+if [ $rooteio = 1 ]; then
+    rootfs=/dev/mapper/drovroot
+    mapper="export DM_DISABLE_UDEV=1
+sectors=\$(blockdev --getsz $rootdev)
+dmsetup create drovroot --noudevsync --table \"0 \$sectors linear $rootdev 0\" || exit 1
+wait_block $rootfs || exit 1"
+    # What the set-up wrote is on the disk by then (synced); every write the
+    # device is given from then on fails.  The kernel's I/O errors would cut
+    # into the lines below: dmesg shows them.
+    fault="echo 1 > /proc/sys/kernel/printk
+dmsetup suspend --noflush --nolockfs --noudevsync drovroot
+dmsetup load drovroot --noudevsync --table \"0 \$sectors flakey $rootdev 0 0 86400 1 error_writes\"
+dmsetup resume --noudevsync drovroot
+dmsetup table drovroot
+dmsetup table drovroot | grep -q ' flakey .* error_writes' && echo 'fault:on'"
+fi
 if [ $loader = legacy ]; then
     # GRUB legacy reads ext2/ext3 with 128-byte inodes.
     mkfs="mkfs.ext3 -q -I 128"
@@ -86,16 +141,18 @@ cat > "$work/guest.sh" <<GUEST
 set -u
 $GUEST_BY_ID
 $GUEST_PULLOUT
+$GUEST_NOWRITEBACK
 printf '$table\n' | sfdisk -q $dev
 wait_block $rootdev || exit 1
-$mkfs -L HOSTROOT $rootdev
-mkdir -p /mnt/host && mount $rootdev /mnt/host
+$mapper
+$mkfs -L HOSTROOT $rootfs
+mkdir -p /mnt/host && mount $mountoptions $rootfs /mnt/host
 echo $rootstamp > /mnt/host/drivestamp
 mkdir -p /mnt/host/boot
 if [ -n "$bootdev" ]; then
     wait_block $bootdev || exit 1
     $mkfs -L HOSTBOOT $bootdev
-    mount $bootdev /mnt/host/boot
+    mount $mountoptions $bootdev /mnt/host/boot
     echo $bootstamp > /mnt/host/boot/drivestamp
 fi
 mkdir -p /mnt/host/boot/grub
@@ -136,10 +193,11 @@ CFG
     printf 'root (hd0,0)\nsetup (hd0)\nquit\n' \
         | $legacy/usr/sbin/grub --batch --no-floppy --device-map=/tmp/device.map 2>&1
     echo "grub-setup-exit:\$?"
-    mount $rootdev /mnt/host
+    mount $mountoptions $rootfs /mnt/host
 fi
 # The disk as the running system's root: the program and its tools from the
-# guest, its own /dev, /proc, /sys and /tmp.
+# guest, its own /dev, /proc, /sys, /tmp and /run (memory, as on a running
+# system: the tools the program runs keep caches there, blkid for one).
 for d in usr etc; do mkdir -p /mnt/host/\$d && mount --bind /\$d /mnt/host/\$d; done
 # The system-wide settings, where the install is recorded, on the disk.
 mkdir -p /mnt/host/etc/xdg /mnt/host/xdg && mount --bind /mnt/host/xdg /mnt/host/etc/xdg
@@ -149,25 +207,62 @@ mount -t devtmpfs dev /mnt/host/dev
 mount -t proc proc /mnt/host/proc
 mount -t sysfs sys /mnt/host/sys
 mount -t tmpfs tmp /mnt/host/tmp
+mount -t tmpfs run /mnt/host/run
 cp "$drovalinte" /mnt/host/tmp/drovalinte
 cp "$bootdir/images/live.iso" /mnt/host/tmp/live.iso
 chroot /mnt/host mount
+sync
+$nowriteback
+$fault
+# /boot as the host has it: a failed install must leave it so.
+(cd /mnt/host/boot && find . | sort && cat grub/grub.cfg) > /tmp/boot-before
 cd /mnt/host/tmp
 HOME=/tmp XDG_RUNTIME_DIR=/tmp QT_QPA_PLATFORM=offscreen timeout 120 chroot /mnt/host /tmp/drovalinte \
     rootcheck=no installtype=HDD method=diskimage isofile=/tmp/live.iso autoinstall=y $pipe
 echo "drovalinte-exit:\$?"
 cd /
+[ -f /tmp/run.out ] && sed 's/^/out: /' /tmp/run.out
+[ -f /tmp/run.err ] && sed 's/^/err: /' /tmp/run.err
 for f in /mnt/host/boot/grub/grub.cfg /mnt/host/boot/grub/menu.lst; do
     [ -f \$f ] && { echo "---- \$f"; cat \$f; }
 done
 ls -la /mnt/host /mnt/host/boot
-for m in tmp sys proc dev etc/xdg etc usr boot; do umount /mnt/host/\$m 2>/dev/null; done
+if [ $rooteio = 1 ]; then
+    (cd /mnt/host/boot && find . | sort && cat grub/grub.cfg) | cmp -s /tmp/boot-before - \
+        && echo "boot:as-before" || echo "boot:changed"
+    echo "---- dmesg"; dmesg | tail -n 20
+    # The root file system takes no more writes: it stays as it is.
+    exit 0
+fi
+for m in run tmp sys proc dev etc/xdg etc usr boot; do umount /mnt/host/\$m 2>/dev/null; done
 umount /mnt/host
 echo "---- fsck"; e2fsck -fn $rootdev 2>&1; echo "fsck-exit:\$?"
 GUEST
 run_guest "$bootdir/guest" "$disk" "$work/guest.sh" "$work/install.log" virtio "${extra[@]}"
 log=$work/install.log
+if [ $rooteio = 1 ]; then
+    log_has "$log" "grub-install-exit:0" || fail "grub-install failed"
+    log_has "$log" "writeback:off" || fail "the guest's writeback could not be turned off"
+    log_has "$log" "fault:on" || fail "the root file system's device was not switched to failing writes"
+    log_matches "$log" "^out: exitstatus:failed" || fail "the run did not print exitstatus:failed"
+    log_has "$log" "exitstatus:success" && fail "the run printed exitstatus:success on a root file system that took none of its writes"
+    log_has "$log" "drovalinte-exit:0" && fail "the run ended with status 0"
+    log_has "$log" "drovalinte-exit:1" || fail "the run did not end with status 1"
+    log_matches "$log" "^err: Failed: Syncing filesystems \(sync ended with status 1" \
+        || fail "standard error does not name the refused flush (\"Failed: Syncing filesystems (sync ended with status 1...\")"
+    # The install is taken back where the disk still takes writes: /boot
+    # holds the host's files as they were.  (The root file system turns
+    # read-only once its flush fails, and keeps the image's files.)
+    log_has "$log" "boot:as-before" || fail "the failed install left its GRUB entries or files in /boot"
+    if [ $failed -ne 0 ]; then
+        echo "---- install console"; strip_ansi < "$log" | tail -n 80
+        exit 1
+    fi
+    echo "PASS ($case): the refused flush is reported, status 1"
+    exit 0
+fi
 if [ $poweroff = 1 ]; then
+    log_has "$log" "writeback:off" || fail "the guest's writeback could not be turned off"
     log_has "$log" "run-out:exitstatus:success" || fail "the unattended install did not print exitstatus:success"
     log_has "$log" "drovalinte-exit:" && fail "the guest was not powered off at the status line"
 else
