@@ -2,7 +2,8 @@
 # init of the boot tests' qemu guest.  Loads the modules, builds a writable
 # root (overlay: the host root, shared read-only over 9p, under a tmpfs) and
 # runs the script named by "guestrun=" on the kernel command line in it, with
-# bash from the host.  Prints "guest-exit:STATUS" and powers off.
+# bash from the host.  Prints "guest-exit:STATUS" and powers off (without
+# waiting for a disk that holds its writes).
 /bin/busybox --install -s /bin
 mount -t proc proc /proc
 mount -t sysfs sys /sys
@@ -33,4 +34,11 @@ echo "guest-exit:$?"
 (sync; : > /synced) &
 i=0
 while [ ! -e /synced ] && [ $i -lt 300 ]; do sleep 0.1; i=$((i + 1)); done
-poweroff -f
+# poweroff syncs first, unless told not to: after a sync that did not end,
+# it would wait for ever too.
+if [ -e /synced ]; then
+    poweroff -f
+else
+    echo "guest: sync did not end, powering off without it"
+    poweroff -n -f
+fi

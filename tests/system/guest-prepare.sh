@@ -19,10 +19,11 @@ cd "$cache"
 
 # Modules the guest needs: virtio disk and 9p transport, a USB stick on an
 # xHCI bus, the target file systems (and minix, a file system no boot loader
-# takes), overlayfs for the writable root, and device-mapper's linear and
-# flakey targets for a stick that starts failing part-way.
+# takes), overlayfs for the writable root, and device-mapper's linear,
+# flakey and delay targets for a stick that starts failing part-way or
+# holds the writes to a part of it.
 # (ext4 asks for crc32c only at mount time, through the crypto API.)
-wanted="virtio_pci virtio_blk 9p 9pnet_virtio overlay xhci_pci usb_storage sd_mod vfat nls_cp437 nls_ascii nls_iso8859-1 ext4 crc32c_generic minix dm_mod dm_flakey"
+wanted="virtio_pci virtio_blk 9p 9pnet_virtio overlay xhci_pci usb_storage sd_mod vfat nls_cp437 nls_ascii nls_iso8859-1 ext4 crc32c_generic minix dm_mod dm_flakey dm_delay"
 # What a booted drive's own kernel loads to mount the drive: the disk as
 # SeaBIOS boots it (IDE, USB on xHCI, virtio) and its file system.
 markerwanted="ata_piix sd_mod xhci_pci usb_storage virtio_pci virtio_blk vfat nls_cp437 nls_ascii nls_iso8859-1 ext4 crc32c_generic"
