@@ -8,6 +8,7 @@
 // The test has its own network namespace (X servers' abstract sockets are
 // per namespace) and mount namespace: /tmp/.X11-unix is empty but for the
 // Xvfb it starts, and /etc/xdg holds no install record.
+#include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QThread>
@@ -164,23 +165,39 @@ private slots:
         program.setProcessEnvironment(environmentwith(livedisplay));
         program.start(testsupport::drovalinteBinary(), {QStringLiteral("rootcheck=no")});
         QVERIFY(program.waitForStarted());
+        // The window shows within a fraction of a second here; a machine that
+        // is busy with the rest of the suite gets two minutes.
         bool shown = false;
+        QString tree;
+        int listed = -1;
         QElapsedTimer clock;
         clock.start();
-        while (!shown && program.state() == QProcess::Running && clock.elapsed() < 30000) {
-            QString tree;
-            testsupport::run(QStringLiteral("xwininfo"),
-                             {QStringLiteral("-display"), livedisplay, QStringLiteral("-root"),
-                              QStringLiteral("-tree")},
-                             &tree);
+        while (!shown && program.state() == QProcess::Running && clock.elapsed() < 120000) {
+            listed = testsupport::run(QStringLiteral("xwininfo"),
+                                      {QStringLiteral("-display"), livedisplay, QStringLiteral("-root"),
+                                       QStringLiteral("-tree")},
+                                      &tree);
             shown = tree.contains(QLatin1String("\"Drovalinte\""));
             if (!shown)
                 QThread::msleep(200);
         }
+        // Where the program was, should the window not have come: each of its
+        // threads' waits in the kernel, and the display's windows.
+        QString waits;
+        const QString tasks = QStringLiteral("/proc/%1/task").arg(program.processId());
+        for (const QString &task : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            waits += QStringLiteral(" %1:%2").arg(task, QString::fromLatin1(testsupport::readfile(tasks + "/" + task + "/wchan")));
         const QByteArray errors = program.readAllStandardError();
+        const bool running = program.state() == QProcess::Running;
         program.kill();
         program.waitForFinished();
-        QVERIFY2(shown, errors.constData());
+        QVERIFY2(shown, qPrintable(QStringLiteral("no window after %1 ms; the program %2; its threads wait in%3; "
+                                                  "xwininfo ended with %4: %5; standard error: %6")
+                                       .arg(clock.elapsed())
+                                       .arg(running ? QStringLiteral("runs") : QStringLiteral("ended"))
+                                       .arg(waits)
+                                       .arg(listed)
+                                       .arg(tree.left(2000), QString::fromLocal8Bit(errors))));
         QVERIFY(!QString::fromUtf8(errors).contains(displayline));
     }
 };
