@@ -71,10 +71,10 @@ int childdescriptors(int pipefd)
 
 // Collects the child once it has ended, waiting up to ms for it; false when
 // it is still there.
-bool reap(pid_t pid, int ms, int *status)
+bool reap(pid_t pid, int ms)
 {
     for (int waited = 0;; waited += 10) {
-        const pid_t ended = ::waitpid(pid, status, WNOHANG);
+        const pid_t ended = ::waitpid(pid, nullptr, WNOHANG);
         if (ended == pid)
             return true;
         if (ended < 0 && errno != EINTR)
@@ -164,15 +164,13 @@ outcome run(const body &work, const std::function<void(qint64 count)> &onadvance
                 ended = true;
             } else if (got > 0 && (have += got) == qsizetype(sizeof report)) {
                 have = 0;
+                result.count = report.count;
                 if (report.last) {
-                    result.count = report.count;
                     result.end = report.error == 0 ? end::done : end::failed;
                     result.error = report.error;
                     ended = true;
-                } else {
-                    result.count = report.count;
-                    if (onadvance)
-                        onadvance(report.count);
+                } else if (onadvance) {
+                    onadvance(report.count);
                 }
             } else if (got < 0 && errno != EINTR && errno != EAGAIN) {
                 result.end = end::crashed;
@@ -181,18 +179,21 @@ outcome run(const body &work, const std::function<void(qint64 count)> &onadvance
         }
         if (!ended && giveup && giveup()) {
             ::kill(pid, SIGKILL);
-            int status = 0;
-            reap(pid, reapms, &status);
+            reap(pid, reapms);
             ::close(in);
             result.end = end::givenup;
             return result;
         }
     }
     ::close(in);
-    int status = 0;
-    if (!reap(pid, reapms, &status))
+    if (!reap(pid, reapms))
         ::kill(pid, SIGKILL);
     return result;
+}
+
+bool stalledorstopping(const std::atomic<bool> &stalled)
+{
+    return stalled.load() || external::stoprequested();
 }
 
 outcome runwatched(const body &work)
@@ -262,32 +263,6 @@ int replacefile(const char *temp, const char *path, const char *dir, const char 
     return 0;
 }
 
-int writeat(const char *path, const char *data, qint64 size, qint64 offset)
-{
-    const int fd = ::open(path, O_RDWR | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    int error = 0;
-    while (size > 0 && error == 0) {
-        const ssize_t written = ::pwrite(fd, data, size_t(size), offset);
-        if (written < 0) {
-            if (errno != EINTR)
-                error = errno;
-        } else if (written == 0) {
-            error = ENOSPC;
-        } else {
-            data += written;
-            size -= written;
-            offset += written;
-        }
-    }
-    if (error == 0 && ::fsync(fd) != 0)
-        error = errno;
-    if (::close(fd) != 0 && error == 0)
-        error = errno;
-    return error;
-}
-
 } // namespace drivework
 
 void driveworkT::run()
@@ -295,5 +270,5 @@ void driveworkT::run()
     const external::runningwork counted;
     outcome = drivework::run(
         work, [this](qint64 told) { count = told; },
-        [this] { return stalled.load() || external::stoprequested(); });
+        [this] { return drivework::stalledorstopping(stalled); });
 }

@@ -76,6 +76,10 @@ struct outcome
 outcome run(const body &work, const std::function<void(qint64 count)> &onadvance,
             const std::function<bool()> &giveup);
 
+// The giveup of run for a watched worker: it has been found stalled, or the
+// program is ending (external::stoprequested).
+bool stalledorstopping(const std::atomic<bool> &stalled);
+
 // Runs work in a child process on a worker thread (driveworkT), waiting in
 // a local event loop under the stall watch (progress::runwatched) as the
 // window repaints: a drive that takes nothing of it for the stall time
@@ -90,10 +94,12 @@ outcome runwatched(const body &work);
 // calls as it takes.
 int writeall(int fd, const char *data, qint64 size);
 
-// Writes data to the file at path, opened with flags (O_WRONLY and O_CLOEXEC
-// are added) and mode 0666 less the umask, flushes it to its disk (fsync)
-// when flush is set, and closes it; on a failure after opening, the file is
-// removed when removeonfailure is set.
+// Writes data to the file or device at path from its start, opened with
+// flags (O_WRONLY and O_CLOEXEC are added; without O_CREAT and O_TRUNC it
+// must be there, and only the bytes written change) and mode 0666 less the
+// umask, flushes it to its disk (fsync) when flush is set, and closes it;
+// on a failure after opening, the file is removed when removeonfailure is
+// set.
 int writefile(const char *path, int flags, const char *data, qint64 size, bool flush, bool removeonfailure);
 
 // Writes data to a new file temp (which must not exist), flushes it, and
@@ -101,10 +107,6 @@ int writefile(const char *path, int flags, const char *data, qint64 size, bool f
 // the new name is on the disk too.  On a failure before the rename, temp is
 // removed and path left as it was.
 int replacefile(const char *temp, const char *path, const char *dir, const char *data, qint64 size);
-
-// Writes data at offset of the file or device at path, opened without
-// creating or truncating it, and flushes it through that descriptor.
-int writeat(const char *path, const char *data, qint64 size, qint64 offset);
 
 } // namespace drivework
 

@@ -7,8 +7,8 @@
 #include "app/external.h"
 #include "app/prompts.h"
 
-#include <QEventLoop>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -89,7 +89,7 @@ void copyfileT::run()
     const drivework::outcome copied = drivework::run(
         [&](const drivework::channel &told) { return copyinchild(source.constData(), destination.constData(), chunk, told); },
         [&](qint64 count) { emit datacopied64(count, total); },
-        [this] { return stalled.load() || external::stoprequested(); });
+        [this] { return drivework::stalledorstopping(stalled); });
     succeeded = copied.done() && copied.count == total;
     failure = copied.failure();
     if (copied.done() && !succeeded)

@@ -224,9 +224,9 @@ void Drovalinte::installtoharddisk()
 void Drovalinte::takebackharddiskinstall()
 {
     undolayout();
-    if (grubfilesbefore && !grubfilesbefore->restore())
-        reportfailedstep(tr("Putting the GRUB files back as they were"));
     if (grubfilesbefore) {
+        if (!grubfilesbefore->restore())
+            reportfailedstep(tr("Putting the GRUB files back as they were"));
         QSettings record(QSettings::SystemScope, QStringLiteral("Drovalinte"));
         record.remove(QStringLiteral("Location"));
         record.sync();
@@ -353,7 +353,7 @@ void persistencefileT::run()
             written = int(count);
             emit blockswritten(written);
         },
-        [this] { return stalled.load() || external::stoprequested(); });
+        [this] { return drivework::stalledorstopping(stalled); });
     failure = made.failure();
 }
 

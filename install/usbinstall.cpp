@@ -198,7 +198,7 @@ QString Drovalinte::writebootcode()
     // writes nothing out.
     const QByteArray disk = QFile::encodeName(targetdisk);
     const drivework::outcome written = drivework::runwatched([&](const drivework::channel &) {
-        return drivework::writeat(disk.constData(), code.constData(), code.size(), 0);
+        return drivework::writefile(disk.constData(), 0, code.constData(), code.size(), true, false);
     });
     if (written.givenup())
         enddrivefault(tr("Writing the boot code to %1 (%2)").arg(targetdisk, stallreason(targetpath)));
